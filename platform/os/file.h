@@ -1,0 +1,92 @@
+// Data files of the working directory, opened for one operation with
+// exclusive access among the suite's programs (an flock on a hidden sidecar
+// lock file beside the data file), whole-file replacement through a
+// temporary file and rename, directory search, move and delete.
+//
+// Names are plain file names in the working directory: a name holding a
+// "/", a NUL, or that is "." or "..", is refused (a name typed by the user
+// can never leave the working directory). Every failing call returns its
+// status and leaves an error text (platform/core/error.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class FileStatus {
+    Ok,
+    NotFound,       // opened as Existing and there is no such file
+    AccessDenied,   // another program of the suite holds it, or no permission
+    BadName,        // the name would leave the working directory
+    IoError,        // reading, writing, flushing or renaming failed
+};
+
+enum class OpenMode {
+    Existing,       // open the file if it exists, else NotFound
+    OpenOrCreate,   // open it, creating an empty file when missing
+    CreateOrTruncate,  // open it emptied, creating it when missing
+};
+
+enum class Access { Read, ReadWrite };
+
+// One open data file. The lock is taken on open (without waiting: a second
+// opener gets AccessDenied) and released by close() or the destructor;
+// writes are flushed when the file closes.
+class File {
+public:
+    File();
+    ~File();
+    File(File&&) noexcept;
+    File& operator=(File&&) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    FileStatus open(std::string_view name, OpenMode mode, Access access);
+    bool isOpen() const;
+    std::int64_t size() const;           // -1 when not open
+    bool seek(std::int64_t offset);      // from the start of the file
+    std::int64_t position() const;
+    // Reads up to `length` bytes; returns how many were read (0 at the end,
+    // -1 on an error).
+    std::int64_t read(void* buffer, std::size_t length);
+    bool write(const void* data, std::size_t length);
+    bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+    // Appends at the end, whatever the position.
+    bool append(std::string_view bytes);
+    bool truncate(std::int64_t length);
+    // Flushes and releases the file; returns false when the flush failed.
+    bool close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Reads the whole file under its lock. NotFound when it does not exist.
+FileStatus readWholeFile(std::string_view name, std::string& contents);
+
+// Replaces the whole file under its lock: writes a temporary file beside it,
+// flushes it and renames it over the old one, so a crash never leaves half
+// a file.
+FileStatus replaceWholeFile(std::string_view name, std::string_view contents);
+
+bool fileExists(std::string_view name);
+FileStatus deleteFile(std::string_view name);
+FileStatus moveFile(std::string_view from, std::string_view to);
+
+// Names of the working directory matching `pattern` ("*" and "?"
+// wildcards, letters compared without regard to case), in the order the file
+// system returns them, lock and temporary files never listed.
+// `withDirectories` also lists matching directories.
+std::vector<std::string> findFiles(std::string_view pattern, bool withDirectories = false);
+
+// Whether `name` is a plain name of the working directory (see above).
+bool isPlainFileName(std::string_view name);
+
+}  // namespace platform

@@ -29,4 +29,12 @@ std::optional<std::string_view> findResource(std::string_view name)
     return it->second;
 }
 
+std::vector<std::string> resourceNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : table())
+        names.push_back(entry.first);
+    return names;
+}
+
 }  // namespace platform

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -21,5 +23,8 @@ void registerResources(const EmbeddedResource* table, std::size_t count);
 // The bytes of resource `name` ("strings.txt", "dialogs.txt"), or nothing
 // when the program holds no such resource.
 std::optional<std::string_view> findResource(std::string_view name);
+
+// The names of every resource the program holds, in name order.
+std::vector<std::string> resourceNames();
 
 }  // namespace platform

@@ -84,8 +84,12 @@ std::optional<std::string> loadString(int id, std::size_t limit)
     Table& t = table();
     if (!t.loaded) {
         t.loaded = true;
-        if (auto text = findResource("strings.txt"))
-            parse(*text, t.strings);
+        // A program's table may be split over several files: every resource
+        // named "strings.txt" or ".../strings.txt" adds its strings.
+        for (const std::string& name : resourceNames())
+            if (name == "strings.txt" || name.ends_with("/strings.txt"))
+                if (auto text = findResource(name))
+                    parse(*text, t.strings);
     }
     auto it = t.strings.find(id);
     if (it == t.strings.end()) {

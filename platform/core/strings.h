@@ -1,6 +1,7 @@
 // The program's string table, read from its "strings.txt" resource.
 //
-// The table is UTF-8 text, one string per line: the id, blanks, and the text
+// Every resource named "strings.txt" (or ending in "/strings.txt") adds to
+// the table. The table is UTF-8 text, one string per line: the id, blanks, and the text
 // in double quotes ("\"" and "\\" inside; trailing blanks inside the quotes
 // are kept, since a piece ending in a blank continues with the next id).
 // Lines that are empty or begin with "#" are ignored. Texts are returned as

@@ -1,0 +1,36 @@
+// Inside the layer only: windows whose screen part is a Qt widget (the
+// controls of dialogs), and the Qt widget behind any window. Programs never
+// include this header.
+//
+// A control class is registered as any other (registerClass); on Create its
+// procedure builds a QWidget and calls attachWidget. From then on the layer
+// keeps the widget's geometry, visibility and enabled state in step with
+// the window's, gives it the Qt focus when the window takes the focus (and
+// makes the window the focus window when the widget takes the Qt focus),
+// and deletes it with the window. The widget's own signals are turned into
+// messages by the control's code (postMessage / sendMessage to the owner).
+// Keys the widget does not accept reach the window as Char messages.
+#pragma once
+
+#include "platform/win/types.h"
+
+class QWidget;
+
+namespace platform {
+
+// Makes `widget` the screen part of `hwnd` (a child window). The layer
+// takes ownership and reparents the widget into the parent's widget.
+// Returns false (with an error) for an unknown window or a null widget.
+bool attachWidget(Hwnd hwnd, QWidget* widget);
+
+// The hosted widget of a window, or nullptr.
+QWidget* attachedWidget(Hwnd hwnd);
+
+// The Qt widget that shows the window on screen (its hosted widget, its
+// drawn surface, or a frame's top-level widget), or nullptr.
+QWidget* windowWidget(Hwnd hwnd);
+
+// The window a widget (or one of its ancestors) shows, or kNoWindow.
+Hwnd windowFromWidget(const QWidget* widget);
+
+}  // namespace platform

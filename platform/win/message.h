@@ -74,19 +74,21 @@ using MessageHook = std::function<void(const Message& message, bool sent)>;
 MessageHook setMessageHook(MessageHook hook);
 
 // Told about modal loops: `started` when a modal loop begins (the window
-// exists and is shown), `idle` each time the loop has nothing to dispatch
-// and would wait, `ended` when it returns.
+// exists and is shown), `ended` when it returns.
 struct ModalObserver {
     std::function<void(Hwnd window)> started;
-    std::function<void(Hwnd window)> idle;
     std::function<void(Hwnd window)> ended;
 };
 ModalObserver setModalObserver(ModalObserver observer);
 
-// Called by getMessage when nothing passes its filter and it would wait.
-// Returning true makes it look again at once (the hook posted something or
-// moved the clock); returning false lets it wait. The test driver installs
-// one so that a loop never waits on its fake clock.
+// The window of the innermost running modal loop, or kNoWindow.
+Hwnd modalWindow();
+
+// Called by getMessage when nothing passes its filter and it would wait
+// (inside a modal loop: the dialog waits for the user). Returning true
+// makes it look again at once (the hook posted something, answered the
+// dialog or moved the clock); returning false lets it wait. The test
+// driver installs one so that no loop ever waits on its fake clock.
 using IdleHook = std::function<bool()>;
 IdleHook setIdleHook(IdleHook hook);
 

@@ -12,6 +12,8 @@
 // Keys the widget does not accept reach the window as Char messages.
 #pragma once
 
+#include <functional>
+
 #include "platform/win/types.h"
 
 class QWidget;
@@ -32,5 +34,11 @@ QWidget* windowWidget(Hwnd hwnd);
 
 // The window a widget (or one of its ancestors) shows, or kNoWindow.
 Hwnd windowFromWidget(const QWidget* widget);
+
+// Runs `task` the next time the queue is looked at, outside Qt's event
+// handling. Qt signal handlers use it (or postMessage) instead of calling
+// window procedures directly, since a procedure may destroy the very
+// widget whose signal is being handled.
+void runInProgram(std::function<void()> task);
 
 }  // namespace platform

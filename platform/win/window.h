@@ -19,6 +19,10 @@
 
 namespace platform {
 
+namespace gfx {
+class Surface;
+}
+
 // --- Start -------------------------------------------------------------------
 
 // Starts the window system for a program: runs Qt on X11 unless the user
@@ -185,6 +189,11 @@ bool endPaint(Hwnd hwnd);
 // Sends Paint at once when the window has an update area (as SyncPaint does).
 bool updateWindow(Hwnd hwnd);
 
+// The backing image of a plain window (not a frame, menu or hosted widget):
+// as big as the window, kept while it lives; presentation spaces draw into
+// it at any time and the touched part is shown. nullptr for other windows.
+gfx::Surface* windowSurface(Hwnd hwnd);
+
 // --- System values -----------------------------------------------------------
 
 Size desktopSize();
@@ -196,6 +205,10 @@ Size iconSize();
 int cursorBlinkMilliseconds();
 // Time between the two clicks of a double click.
 int doubleClickMilliseconds();
+
+// Fixes the desktop size and resolution the system values report (the
+// test driver does, so layouts computed from them are the same anywhere).
+void overrideDesktop(Size desktop, Size resolution);
 
 // The mouse pointer: the system's arrow or wait pointer.
 enum class Pointer { Arrow, Wait, Text, Move };

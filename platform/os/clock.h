@@ -28,8 +28,8 @@ public:
 DateTime currentDateTime();
 std::int64_t monotonicMilliseconds();
 
-// Installs `source` (nothing restores the system clock); returns the one
-// it replaces.
+// Installs `source` and returns the one it replaces; installing a null
+// source puts the system clock back.
 std::shared_ptr<ClockSource> setClockSource(std::shared_ptr<ClockSource> source);
 
 }  // namespace platform

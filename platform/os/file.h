@@ -5,7 +5,9 @@
 //
 // Names are plain file names in the working directory: a name holding a
 // "/", a NUL, or that is "." or "..", is refused (a name typed by the user
-// can never leave the working directory). Every failing call returns its
+// can never leave the working directory), and so are the names of the
+// hidden lock and temporary files (".<name>.lck", ".<name>.<n>.tmp").
+// Names are code page 437 here and UTF-8 on disk. Every failing call returns its
 // status and leaves an error text (platform/core/error.h).
 #pragma once
 

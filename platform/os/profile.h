@@ -22,13 +22,19 @@ namespace platform::profile {
 std::optional<std::string> queryString(std::string_view app, std::string_view key);
 
 // Stores (or, with nothing, removes) the text; false with an error text
-// when the profile cannot be written.
+// when the profile cannot be written or the application or key name holds
+// "=", "[", "]", a control character or leading or trailing blanks.
 bool writeString(std::string_view app, std::string_view key, std::optional<std::string_view> value);
 
+// Binary values; a text value reads as its bytes, and queryString of a
+// binary value returns its bytes.
 std::optional<std::vector<std::uint8_t>> queryData(std::string_view app, std::string_view key);
 bool writeData(std::string_view app, std::string_view key, const std::vector<std::uint8_t>& value);
 
-// The path of the profile file in use. Tests point it elsewhere.
+// The path of the profile file in use. Tests point it elsewhere; an empty
+// path returns to the user's profile, a relative one is taken from the
+// working directory at the time of the call. Missing folders are created
+// on the first write.
 std::string path();
 void setPath(std::string_view file);
 

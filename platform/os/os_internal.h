@@ -1,0 +1,83 @@
+// Small helpers shared by the OS services of the layer (not for programs):
+// error texts from errno, descriptors that close themselves, and writing a
+// whole buffer to a descriptor.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::os_internal {
+
+// The system's text for `err`, as code page 437 bytes.
+std::string systemErrorText(int err);
+
+// Leaves "<what>: <system text for err>" as the last error.
+void setErrnoError(std::string_view what, int err);
+
+// Writes all `length` bytes (retrying after EINTR and short writes);
+// false with errno set when the write failed.
+bool writeAll(int fd, const void* data, std::size_t length);
+
+// Closes `fd` on destruction unless released.
+class FdGuard {
+public:
+    explicit FdGuard(int fd = -1) : m_fd(fd) {}
+    ~FdGuard();
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    FdGuard(FdGuard&& other) noexcept : m_fd(other.release()) {}
+    FdGuard& operator=(FdGuard&& other) noexcept;
+    int get() const { return m_fd; }
+    int release()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void reset(int fd = -1);
+
+private:
+    int m_fd;
+};
+
+// An exclusive flock on a sidecar lock file. The lock file is created when
+// missing and removed again when the lock is released, by its holder only;
+// after taking the lock the holder checks that the path still names the
+// file it locked (a releasing holder may just have removed it) and tries
+// again otherwise.
+class SidecarLock {
+public:
+    enum class Result { Locked, Busy, Failed };  // Failed leaves errno
+
+    SidecarLock() = default;
+    ~SidecarLock() { release(); }
+    SidecarLock(const SidecarLock&) = delete;
+    SidecarLock& operator=(const SidecarLock&) = delete;
+    SidecarLock(SidecarLock&& other) noexcept;
+    SidecarLock& operator=(SidecarLock&& other) noexcept;
+
+    // Takes the lock on `path`; with `wait` false a lock held elsewhere
+    // (in this process or another) gives Busy at once.
+    Result acquire(const std::string& path, bool wait);
+    void release();
+    bool held() const { return m_fd.get() >= 0; }
+
+private:
+    FdGuard m_fd;
+    std::string m_path;
+};
+
+// The hidden lock and temporary file names the layer keeps beside a file.
+std::string lockFileName(std::string_view base);
+bool isLayerFileName(std::string_view name);
+
+// Writes `contents` to a fresh hidden temporary file in `folder` (named
+// after `base`), flushes it to disk, gives it `mode` (when not negative;
+// otherwise the usual mode of a new file) and renames it over `target`,
+// then flushes the folder. False with an error text on failure; the
+// temporary file never stays behind.
+bool atomicReplace(const std::string& folder, const std::string& base, const std::string& target,
+                   std::string_view contents, int mode);
+
+}  // namespace platform::os_internal

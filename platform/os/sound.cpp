@@ -1,0 +1,193 @@
+// Alarms and synchronous tones through the desktop sound server
+// (libpulse-simple); a rest or a missing server gives silence of the
+// tone's length. A test sink replaces the output.
+#include "platform/os/sound.h"
+
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kRest = 32767;
+constexpr int kLowest = 37;       // the lowest tone there ever was
+constexpr int kHighest = 20000;   // above that nobody hears it: a rest
+constexpr double kVolume = 0.25;
+constexpr int kFadeSamples = kSampleRate / 400;  // 2.5 ms, against clicks
+constexpr auto kRetryAfter = std::chrono::seconds(30);
+
+struct AlarmSound {
+    int frequency;
+    int milliseconds;
+};
+// Each alarm is one or two short tones.
+struct AlarmShape {
+    AlarmKind kind;
+    AlarmSound first, second;
+};
+constexpr AlarmShape kAlarms[] = {
+    {AlarmKind::Warning, {880, 120}, {0, 0}},
+    {AlarmKind::Note, {1320, 50}, {0, 0}},
+    {AlarmKind::Error, {440, 80}, {330, 140}},
+};
+static_assert(std::size(kAlarms) == 3, "one shape per alarm kind");
+
+std::mutex& soundMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+SoundSink& sinkSlot()
+{
+    static SoundSink sink;
+    return sink;
+}
+
+// The server connection, opened on first use and kept.
+class Output {
+public:
+    ~Output()
+    {
+        if (m_stream)
+            pa_simple_free(m_stream);
+    }
+
+    // Plays the samples; false when there is no server to play them on.
+    bool play(const std::vector<std::int16_t>& samples)
+    {
+        if (!connect())
+            return false;
+        int err = 0;
+        if (pa_simple_write(m_stream, samples.data(), samples.size() * sizeof(std::int16_t), &err) < 0 ||
+            pa_simple_drain(m_stream, &err) < 0) {
+            pa_simple_free(m_stream);
+            m_stream = nullptr;
+            m_lastFailure = std::chrono::steady_clock::now();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool connect()
+    {
+        if (m_stream)
+            return true;
+        auto now = std::chrono::steady_clock::now();
+        if (m_failed && now - m_lastFailure < kRetryAfter)
+            return false;
+        pa_sample_spec spec{};
+        spec.format = PA_SAMPLE_S16NE;
+        spec.rate = kSampleRate;
+        spec.channels = 1;
+        // A short buffer keeps the tones of a tune close to their beat.
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = static_cast<std::uint32_t>(kSampleRate / 20 * sizeof(std::int16_t));
+        attr.prebuf = static_cast<std::uint32_t>(-1);
+        attr.minreq = static_cast<std::uint32_t>(-1);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        int err = 0;
+        m_stream = pa_simple_new(nullptr, "Kestrel", PA_STREAM_PLAYBACK, nullptr, "Alarm", &spec, nullptr,
+                                 &attr, &err);
+        m_failed = m_stream == nullptr;
+        if (m_failed)
+            m_lastFailure = now;
+        return !m_failed;
+    }
+
+    pa_simple* m_stream = nullptr;
+    bool m_failed = false;
+    std::chrono::steady_clock::time_point m_lastFailure;
+};
+
+Output& output()
+{
+    static Output o;
+    return o;
+}
+
+std::vector<std::int16_t> sineWave(int frequency, int milliseconds)
+{
+    const std::size_t count = static_cast<std::size_t>(kSampleRate) * static_cast<std::size_t>(milliseconds) / 1000;
+    std::vector<std::int16_t> samples(count);
+    const double step = 2.0 * M_PI * frequency / kSampleRate;
+    for (std::size_t i = 0; i < count; ++i) {
+        double envelope = 1.0;
+        std::size_t fromEnd = count - 1 - i;
+        if (i < kFadeSamples)
+            envelope = double(i) / kFadeSamples;
+        else if (fromEnd < kFadeSamples)
+            envelope = double(fromEnd) / kFadeSamples;
+        samples[i] = static_cast<std::int16_t>(std::sin(step * double(i)) * envelope * kVolume * 32767.0);
+    }
+    return samples;
+}
+
+void playTone(int frequency, int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    const auto length = std::chrono::milliseconds(milliseconds);
+    bool audible = frequency != kRest && frequency >= kLowest && frequency <= kHighest;
+    if (audible)
+        output().play(sineWave(frequency, milliseconds));
+    // Silence (a rest, no server) still lasts the tone's length.
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    if (elapsed < length)
+        std::this_thread::sleep_for(length - elapsed);
+}
+
+}  // namespace
+
+void alarm(AlarmKind kind)
+{
+    std::unique_lock<std::mutex> lock(soundMutex());
+    if (sinkSlot().onAlarm || sinkSlot().onTone) {
+        auto onAlarm = sinkSlot().onAlarm;
+        lock.unlock();
+        if (onAlarm)
+            onAlarm(kind);
+        return;
+    }
+    for (const AlarmShape& shape : kAlarms) {
+        if (shape.kind != kind)
+            continue;
+        playTone(shape.first.frequency, shape.first.milliseconds);
+        playTone(shape.second.frequency, shape.second.milliseconds);
+    }
+}
+
+void tone(int frequency, int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(soundMutex());
+    if (sinkSlot().onAlarm || sinkSlot().onTone) {
+        auto onTone = sinkSlot().onTone;
+        lock.unlock();
+        if (onTone)
+            onTone(frequency, milliseconds);
+        return;
+    }
+    playTone(frequency, milliseconds);
+}
+
+SoundSink setSoundSink(SoundSink sink)
+{
+    std::lock_guard<std::mutex> guard(soundMutex());
+    std::swap(sinkSlot(), sink);
+    return sink;
+}
+
+}  // namespace platform

@@ -18,6 +18,7 @@ function(kestrel_add_resources target)
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DDIRS=${dirs}"
             -P ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/embed_resources.cmake
-    COMMENT "Embedding resources of ${target}")
+    COMMENT "Embedding resources of ${target}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()

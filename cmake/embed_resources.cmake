@@ -19,6 +19,6 @@ foreach(dir ${dirs})
   endforeach()
 endforeach()
 file(WRITE ${OUT}.tmp
-"// Generated from resources/: do not edit.\n#include \"platform/resource.h\"\n\nnamespace {\n${body}\nconst platform::EmbeddedResource table[] = {\n${table}  {nullptr, nullptr, 0}};\nconst bool registered = (platform::registerResources(table, ${n}), true);\n}  // namespace\n")
+"// Generated from resources/: do not edit.\n#include \"platform/core/resource.h\"\n\nnamespace {\n${body}\nconst platform::EmbeddedResource table[] = {\n${table}  {nullptr, nullptr, 0}};\nconst bool registered = (platform::registerResources(table, ${n}), true);\n}  // namespace\n")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)

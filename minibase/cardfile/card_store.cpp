@@ -1,0 +1,444 @@
+// Reading a card file into the index, reading single cards, and the changes
+// written in place: additions at the end, replacements and deletions that
+// move the later cards, the header.
+#include "minibase/cardfile/card_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "foundation/symbols/graphic_symbols.h"
+#include "platform/os/file.h"
+
+namespace minibase {
+namespace {
+
+std::string padded(std::string_view text, std::size_t width)
+{
+    std::string s(text.substr(0, width));
+    s.resize(width, ' ');
+    return s;
+}
+
+// Reads the whole of an open file.
+bool readAll(platform::File& file, std::string& data)
+{
+    std::int64_t size = file.size();
+    if (size < 0)
+        return false;
+    data.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    file.seek(0);
+    while (done < data.size()) {
+        // The file is read in pieces of at most 32000 bytes.
+        std::size_t piece = std::min<std::size_t>(32000, data.size() - done);
+        std::int64_t got = file.read(data.data() + done, piece);
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+CardStore::CardStore(CardReporter& reporter) : m_reporter(reporter)
+{
+    resetTables();
+}
+
+void CardStore::resetTables()
+{
+    m_loaded = false;
+    m_cardCount = 0;
+    m_additions = 0;
+    m_fileSize = 0;
+    m_headings.fill(std::string(kHeadingWidth, ' '));
+    m_layout = std::string(kDefaultLayout);
+    m_index.clear();
+    m_sorted.clear();
+    m_shortHeader = false;
+    m_openTail = false;
+}
+
+bool CardStore::readFile(int viewLine)
+{
+    if (!platform::fileExists(m_fileName))
+        return false;
+    m_reporter.progress(CardTexts::kReading);
+    platform::File file;
+    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
+        platform::FileStatus::Ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return false;
+    }
+    m_reporter.openedForUpdate(m_fileName);
+    std::string data;
+    try {
+        data.reserve(static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0)));
+    } catch (const std::bad_alloc&) {
+        m_reporter.errorPanel("halloc - KSCards File Buffer Size: " + std::to_string(file.size()) + " ");
+        return false;
+    }
+    bool ok = readAll(file, data);
+    file.close();
+    // From here the previous tables are gone: a failure leaves no file.
+    resetTables();
+    if (!ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return false;
+    }
+
+    m_reporter.progress(CardTexts::kFormingKeys);
+    if (!data.empty() && data.back() == kEndMark)
+        data.pop_back();
+    m_reporter.waitPointer(true);
+
+    // The header, with its escapes turned back into glyph pairs. A file
+    // shorter than its header keeps blanks for what is missing and holds
+    // no cards; the header is written whole before the first card.
+    std::string header = padded(data, kHeaderTextSize);
+    foundation::decodeGraphicEscapes(header.data(), header.size());
+    for (int i = 0; i < kCardLines; ++i)
+        m_headings[i] = header.substr(i * kHeadingWidth, kHeadingWidth);
+    std::string layout = header.substr(kLayoutOffset, kLayoutSize);
+    m_layout = layout == std::string(kLayoutSize, ' ') ? std::string(kDefaultLayout) : layout;
+    m_shortHeader = data.size() < static_cast<std::size_t>(kHeaderSize);
+    m_fileSize = static_cast<std::int64_t>(data.size());
+
+    // One entry per record. Records are walked by their line ends, so a
+    // damaged file can never hold more cards than the index has room for;
+    // a last record without a line end still counts as a card.
+    std::size_t pos = kHeaderSize;
+    try {
+        while (pos < data.size()) {
+            if (m_index.size() >= 65535 - kSpareEntries - 1)
+                break;
+            IndexEntry e;
+            e.offset = static_cast<std::uint32_t>(pos);
+            e.recordNumber = static_cast<std::uint16_t>(m_index.size());
+            std::size_t lf = data.find('\n', pos);
+            std::size_t end = lf == std::string::npos ? data.size() : lf + 1;
+            e.key = formKeyFromRecord(std::string_view(data).substr(pos, end - pos), viewLine);
+            m_index.push_back(e);
+            m_openTail = lf == std::string::npos;
+            pos = end;
+        }
+        m_cardCount = static_cast<int>(m_index.size());
+        IndexEntry endEntry{};
+        endEntry.key.fill(' ');
+        endEntry.offset = static_cast<std::uint32_t>(std::max<std::size_t>(pos, kHeaderSize));
+        endEntry.recordNumber = static_cast<std::uint16_t>(m_cardCount);
+        m_index.push_back(endEntry);
+        m_index.reserve(m_index.size() + kSpareEntries);
+        m_sorted.resize(m_cardCount);
+        for (int i = 0; i < m_cardCount; ++i)
+            m_sorted[i] = static_cast<std::uint16_t>(i);
+        m_sorted.reserve(m_cardCount + kSpareEntries);
+    } catch (const std::bad_alloc&) {
+        m_reporter.waitPointer(false);
+        m_reporter.errorPanel("halloc - KSCards Index Size: " + std::to_string(sizeof(IndexEntry)) +
+                              " - Records:" + std::to_string(m_cardCount));
+        resetTables();
+        return false;
+    }
+
+    m_reporter.progress(CardTexts::kSortingKeys);
+    m_viewLine = viewLine;
+    sort();
+    m_loaded = true;
+    m_reporter.waitPointer(false);
+    return true;
+}
+
+void CardStore::sort()
+{
+    sortByKey(m_sorted, m_cardCount, [this](std::uint16_t ref) { return m_index[ref].key.data(); });
+}
+
+int CardStore::positionOf(int fileIndex) const
+{
+    for (int p = 0; p < m_cardCount; ++p)
+        if (m_sorted[p] == fileIndex)
+            return p;
+    return -1;
+}
+
+std::uint32_t CardStore::cardLength(int fileIndex) const
+{
+    return m_index[fileIndex + 1].offset - m_index[fileIndex].offset;
+}
+
+CardLines CardStore::readCard(int fileIndex)
+{
+    CardLines lines;
+    lines.fill(std::string(kLineWidth, ' '));
+    if (!m_loaded || fileIndex < 0 || fileIndex >= m_cardCount)
+        return lines;
+    platform::File file;
+    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
+        platform::FileStatus::Ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return lines;
+    }
+    m_reporter.openedForUpdate(m_fileName);
+    std::string text(cardLength(fileIndex), '\0');
+    file.seek(m_index[fileIndex].offset);
+    std::int64_t got = file.read(text.data(), text.size());
+    file.close();
+    text.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    // The closing "|", CR and LF are not part of the lines.
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    if (!text.empty() && text.back() == '|')
+        text.pop_back();
+    foundation::decodeGraphicEscapes(text.data(), text.size());
+    return distribute(text);
+}
+
+CardLines CardStore::distribute(std::string_view text)
+{
+    CardLines lines;
+    lines.fill(std::string(kLineWidth, ' '));
+    int line = 0;
+    int col = 0;
+    for (std::size_t k = 0; k < text.size() && line < kCardLines; ++k) {
+        char c = text[k];
+        if (c == '|') {
+            ++line;
+            col = 0;
+            continue;
+        }
+        lines[line][col++] = c;
+        // A full line moves on by itself unless a "|" follows anyway.
+        if (col == kLineWidth && !(k + 1 < text.size() && text[k + 1] == '|')) {
+            ++line;
+            col = 0;
+        }
+    }
+    return lines;
+}
+
+std::string CardStore::buildRecord(const CardLines& lines)
+{
+    std::string record;
+    for (const std::string& line : lines) {
+        std::string text = padded(line, kLineWidth);
+        std::size_t last = text.find_last_not_of(' ');
+        record.append(text, 0, last == std::string::npos ? 0 : last + 1);
+        record += '|';
+    }
+    record += "\r\n";
+    return record;
+}
+
+namespace {
+// The record as written: the text part (all but the last "|", CR, LF) in
+// escape form.
+std::string fileForm(std::string record)
+{
+    foundation::encodeGraphicEscapes(record.data(), record.size() - 3);
+    return record;
+}
+}  // namespace
+
+bool CardStore::writeAt(std::int64_t offset, std::string_view bytes)
+{
+    platform::File file;
+    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
+        platform::FileStatus::Ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return false;
+    }
+    m_reporter.openedForUpdate(m_fileName);
+    bool ok = file.seek(offset) && file.write(bytes);
+    return file.close() && ok;
+}
+
+// Moves every card after `fileIndex` by `delta` bytes and gives the file
+// its new size; the entries follow.
+bool CardStore::moveLaterCards(int fileIndex, std::int64_t delta)
+{
+    if (delta == 0)
+        return true;
+    platform::File file;
+    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
+        platform::FileStatus::Ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return false;
+    }
+    m_reporter.openedForUpdate(m_fileName);
+    std::uint32_t from = m_index[fileIndex + 1].offset;
+    std::uint32_t to = m_index[m_cardCount].offset;
+    std::string later(to - from, '\0');
+    bool ok = file.seek(from) && file.read(later.data(), later.size()) == static_cast<std::int64_t>(later.size());
+    ok = ok && file.seek(from + delta) && file.write(later);
+    if (ok && delta < 0 && !file.truncate(m_fileSize + delta)) {
+        file.close();
+        m_reporter.errorPanel("DosNewSize - Failed");
+        return false;
+    }
+    if (!file.close() || !ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return false;
+    }
+    for (int k = fileIndex + 1; k <= m_cardCount; ++k)
+        m_index[k].offset = static_cast<std::uint32_t>(m_index[k].offset + delta);
+    m_fileSize += delta;
+    return true;
+}
+
+// Mends what a damaged file would otherwise spoil when a card is added: a
+// header shorter than 183 bytes is written whole, and a last record
+// without its line end is written again in proper form.
+bool CardStore::repairDamage()
+{
+    if (m_shortHeader && !writeHeader(m_headings))
+        return false;
+    if (m_openTail && m_cardCount > 0) {
+        if (replaceCard(m_cardCount - 1, readCard(m_cardCount - 1)) < 0)
+            return false;
+    }
+    return true;
+}
+
+int CardStore::addCard(const CardLines& lines)
+{
+    if (!m_loaded)
+        return -1;
+    if (m_cardCount >= kMaxCards) {
+        m_reporter.warningBeep();
+        return -1;
+    }
+    if (!repairDamage())
+        return -1;
+    std::string record = buildRecord(lines);
+    std::uint32_t offset = m_index[m_cardCount].offset;
+    // The record goes to the file first, so a failed write changes nothing.
+    if (!writeAt(offset, fileForm(record)))
+        return -1;
+    ++m_additions;
+    int n = m_cardCount++;
+    IndexEntry& e = m_index[n];
+    e.recordNumber = static_cast<std::uint16_t>(n);
+    e.key = formKeyFromLine(padded(lines[m_viewLine - 1], kLineWidth));
+    IndexEntry endEntry{};
+    endEntry.key.fill(' ');
+    endEntry.offset = static_cast<std::uint32_t>(offset + record.size());
+    endEntry.recordNumber = static_cast<std::uint16_t>(m_cardCount);
+    m_index.push_back(endEntry);
+    m_fileSize = std::max<std::int64_t>(m_fileSize, endEntry.offset);
+    m_sorted.push_back(static_cast<std::uint16_t>(n));
+    sort();
+    if (m_additions >= kRereadAfterAdditions)
+        readFile(m_viewLine);  // renews the spare entries
+    return positionOf(n);
+}
+
+int CardStore::replaceCard(int fileIndex, const CardLines& lines)
+{
+    if (!m_loaded || fileIndex < 0 || fileIndex >= m_cardCount)
+        return -1;
+    std::string record = buildRecord(lines);
+    std::int64_t delta = static_cast<std::int64_t>(record.size()) - cardLength(fileIndex);
+    if (!moveLaterCards(fileIndex, delta))
+        return -1;
+    if (!writeAt(m_index[fileIndex].offset, fileForm(record)))
+        return -1;
+    if (fileIndex == m_cardCount - 1)
+        m_openTail = false;
+    m_index[fileIndex].key = formKeyFromLine(padded(lines[m_viewLine - 1], kLineWidth));
+    sort();
+    return positionOf(fileIndex);
+}
+
+bool CardStore::deleteCard(int fileIndex)
+{
+    if (!m_loaded || fileIndex < 0 || fileIndex >= m_cardCount)
+        return false;
+    // Browsing and editing always address a current card, so the last one
+    // stays.
+    if (m_cardCount <= 1) {
+        m_reporter.warningBeep();
+        return false;
+    }
+    std::int64_t delta = -static_cast<std::int64_t>(cardLength(fileIndex));
+    if (!moveLaterCards(fileIndex, delta))
+        return false;
+    if (fileIndex == m_cardCount - 1)
+        m_openTail = false;
+    m_index.erase(m_index.begin() + fileIndex);
+    --m_cardCount;
+    for (int k = fileIndex; k <= m_cardCount; ++k)
+        m_index[k].recordNumber = static_cast<std::uint16_t>(k);
+    m_sorted.resize(m_cardCount);
+    for (int i = 0; i < m_cardCount; ++i)
+        m_sorted[i] = static_cast<std::uint16_t>(i);
+    --m_additions;
+    sort();
+    return true;
+}
+
+bool CardStore::writeHeader(const LineHeadings& headings)
+{
+    std::string header(kHeaderTextSize, ' ');
+    for (int i = 0; i < kCardLines; ++i)
+        header.replace(i * kHeadingWidth, kHeadingWidth, padded(headings[i], kHeadingWidth));
+    header.replace(kLayoutOffset, kLayoutSize, padded(m_layout, kLayoutSize));
+    foundation::encodeGraphicEscapes(header.data(), header.size());
+    header += "|\r\n";
+    if (!writeAt(0, header))
+        return false;
+    for (int i = 0; i < kCardLines; ++i)
+        m_headings[i] = padded(headings[i], kHeadingWidth);
+    m_shortHeader = false;
+    m_fileSize = std::max<std::int64_t>(m_fileSize, kHeaderSize);
+    return true;
+}
+
+bool CardStore::saveLayout(std::string_view layout)
+{
+    m_layout = padded(layout, kLayoutSize);
+    if (m_shortHeader)
+        return writeHeader(m_headings);
+    platform::File file;
+    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
+        platform::FileStatus::Ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return false;
+    }
+    m_reporter.openedForUpdate(m_fileName);
+    std::string header(kHeaderSize, ' ');
+    bool ok = file.read(header.data(), header.size()) == kHeaderSize;
+    header.replace(kLayoutOffset, kLayoutSize, m_layout);
+    ok = ok && file.seek(0) && file.write(header);
+    return file.close() && ok;
+}
+
+bool CardStore::createFile(std::string_view name)
+{
+    if (platform::fileExists(name)) {
+        m_reporter.message(CardTexts::kNameInUse);
+        return false;
+    }
+    platform::File file;
+    if (file.open(name, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
+        platform::FileStatus::Ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return false;
+    }
+    std::string bytes(kHeaderTextSize, ' ');
+    bytes += "|\r\n";
+    bytes += " | | | | | | | |\r\n";
+    bool ok = file.write(bytes);
+    if (!file.close() || !ok) {
+        m_reporter.message(CardTexts::kOpenError);
+        return false;
+    }
+    m_fileName = name;
+    return readFile(1);
+}
+
+}  // namespace minibase

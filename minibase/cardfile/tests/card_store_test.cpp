@@ -1,0 +1,387 @@
+// The card store against files built by hand: reading, the bytes of the
+// file after each change, damaged files, keys, sort and search.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "minibase/cardfile/card_store.h"
+#include "minibase/index/card_browser.h"
+
+namespace minibase {
+namespace {
+
+struct Recorder : CardReporter {
+    std::vector<int> messages;
+    std::vector<std::string> errors;
+    std::vector<std::string> progress_;
+    int beeps = 0;
+    void message(int id) override { messages.push_back(id); }
+    void errorPanel(const std::string& text) override { errors.push_back(text); }
+    void progress(std::string_view text) override { progress_.emplace_back(text); }
+    void waitPointer(bool) override {}
+    void warningBeep() override { ++beeps; }
+};
+
+std::string header(std::string_view headings = "", std::string_view layout = "")
+{
+    std::string h(180, ' ');
+    h.replace(0, headings.size(), headings);
+    h.replace(64, layout.size(), layout);
+    return h + "|\r\n";
+}
+
+CardLines card(std::initializer_list<std::string_view> texts)
+{
+    CardLines lines;
+    lines.fill(std::string(kLineWidth, ' '));
+    int i = 0;
+    for (std::string_view t : texts) {
+        lines[i].replace(0, t.size(), t);
+        ++i;
+    }
+    return lines;
+}
+
+class CardStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_old = std::filesystem::current_path();
+        char pattern[] = "/tmp/kscards-XXXXXX";
+        m_dir = mkdtemp(pattern);
+        std::filesystem::current_path(m_dir);
+        store.setFileName("CARDS.$$F");
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_old);
+        std::filesystem::remove_all(m_dir);
+    }
+    void writeFile(const std::string& bytes)
+    {
+        std::ofstream("CARDS.$$F", std::ios::binary) << bytes;
+    }
+    std::string fileBytes()
+    {
+        std::ifstream in("CARDS.$$F", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string keyText(int position) const
+    {
+        const CardKey& k = store.keyAt(position);
+        return std::string(k.begin(), k.end());
+    }
+
+    Recorder reporter;
+    CardStore store{reporter};
+    std::filesystem::path m_old;
+    std::string m_dir;
+};
+
+const std::string kThree = header("Name    Phone") + "Miller|555 123||||||Boss|\r\n" +
+                           "adams|777|||||||\r\n" + "Jones| 42|x|y|z|||w|\r\n";
+
+TEST_F(CardStoreTest, ReadsHandBuiltFile)
+{
+    writeFile(kThree);
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_EQ(store.cardCount(), 3);
+    EXPECT_EQ(store.headings()[0], "Name    ");
+    EXPECT_EQ(store.headings()[1], "Phone   ");
+    EXPECT_EQ(store.listLayout(), "1234999999992 ");  // 14 blanks: the default
+    EXPECT_EQ(store.fileSize(), static_cast<std::int64_t>(kThree.size()));
+    EXPECT_EQ(store.entry(1).offset, 183u + 27u);
+    EXPECT_EQ(store.entry(2).offset, 183u + 27u + 18u);
+    EXPECT_EQ(store.entry(3).offset, kThree.size());  // the end entry
+    // Sorted without regard to case: adams, Jones, Miller.
+    EXPECT_EQ(store.cardAt(0), 1);
+    EXPECT_EQ(store.cardAt(1), 2);
+    EXPECT_EQ(store.cardAt(2), 0);
+    CardLines c = store.readCard(0);
+    EXPECT_EQ(c[0], "Miller" + std::string(24, ' '));
+    EXPECT_EQ(c[1], "555 123" + std::string(23, ' '));
+    EXPECT_EQ(c[7], "Boss" + std::string(26, ' '));
+    EXPECT_EQ((std::vector<std::string>{"Please wait - Reading File...", "Forming Keys", "Sorting Keys"}),
+              reporter.progress_);
+}
+
+TEST_F(CardStoreTest, KeysFromEachViewLine)
+{
+    writeFile(header() + "a|b|c|d|e|f|g|h|\r\n" + "||||||||\r\n" + "x|0123456789abcdefXYZ|\r\n");
+    struct Row { int line; int position; const char* key; };
+    const Row rows[] = {
+        {1, 0, "                "}, {1, 1, "a               "}, {1, 2, "x               "},
+        {8, 2, "h               "}, {2, 2, "b               "},
+        // A view line beyond the end of a record gives 16 blanks; a long
+        // field is cut to 16.
+        {3, 0, "                "}, {2, 1, "0123456789abcdef"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << r.line << " position " << r.position);
+        ASSERT_TRUE(store.readFile(r.line));
+        EXPECT_EQ(keyText(r.position), r.key);
+    }
+}
+
+TEST_F(CardStoreTest, OnlyHeaderAndEndMark)
+{
+    writeFile(header());
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_EQ(store.cardCount(), 0);
+
+    writeFile(header() + "a||||||||\r\n" + "\x1A");
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_EQ(store.cardCount(), 1);
+    EXPECT_EQ(store.fileSize(), 183 + 11);
+    // The first card added overwrites the end mark.
+    ASSERT_GE(store.addCard(card({"b"})), 0);
+    EXPECT_EQ(fileBytes(), header() + "a||||||||\r\n" + "b||||||||\r\n");
+}
+
+TEST_F(CardStoreTest, MissingFileIsSilent)
+{
+    EXPECT_FALSE(store.readFile(1));
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+TEST_F(CardStoreTest, RecordForms)
+{
+    EXPECT_EQ(CardStore::buildRecord(card({})), "||||||||\r\n");
+    CardLines full;
+    full.fill(std::string(30, 'x'));
+    std::string longest = CardStore::buildRecord(full);
+    EXPECT_EQ(longest.size(), 250u);
+    EXPECT_EQ(CardStore::distribute(longest.substr(0, 247)), full);
+    // A hand-edited 35-character field spreads its last 5 onto the next line.
+    CardLines spread = CardStore::distribute(std::string(35, 'y') + "|z");
+    EXPECT_EQ(spread[0], std::string(30, 'y'));
+    EXPECT_EQ(spread[1], "yyyyy" + std::string(25, ' '));
+    EXPECT_EQ(spread[2], "z" + std::string(29, ' '));
+}
+
+TEST_F(CardStoreTest, ChangesRewriteTheFileInPlace)
+{
+    writeFile(kThree);
+    ASSERT_TRUE(store.readFile(1));
+
+    int pos = store.addCard(card({"Baker", "99"}));
+    EXPECT_EQ(pos, 1);  // adams, Baker, Jones, Miller
+    std::string expected = kThree + "Baker|99|||||||\r\n";
+    EXPECT_EQ(fileBytes(), expected);
+    EXPECT_EQ(store.fileSize(), static_cast<std::int64_t>(expected.size()));
+
+    // A longer first card moves every later card towards the end.
+    pos = store.replaceCard(0, card({"Miller", "555 123 456", "", "", "", "", "", "Boss"}));
+    EXPECT_EQ(pos, 3);
+    expected = header("Name    Phone") + "Miller|555 123 456||||||Boss|\r\n" + "adams|777|||||||\r\n" +
+               "Jones| 42|x|y|z|||w|\r\n" + "Baker|99|||||||\r\n";
+    EXPECT_EQ(fileBytes(), expected);
+    EXPECT_EQ(store.readCard(3)[0].substr(0, 5), "Baker");
+
+    // A shorter one moves them back and shrinks the file.
+    pos = store.replaceCard(2, card({"J"}));
+    expected = header("Name    Phone") + "Miller|555 123 456||||||Boss|\r\n" + "adams|777|||||||\r\n" +
+               "J||||||||\r\n" + "Baker|99|||||||\r\n";
+    EXPECT_EQ(fileBytes(), expected);
+    EXPECT_EQ(store.fileSize(), static_cast<std::int64_t>(expected.size()));
+    EXPECT_EQ(store.readCard(3)[1].substr(0, 2), "99");
+
+    ASSERT_TRUE(store.deleteCard(1));
+    expected = header("Name    Phone") + "Miller|555 123 456||||||Boss|\r\n" + "J||||||||\r\n" +
+               "Baker|99|||||||\r\n";
+    EXPECT_EQ(fileBytes(), expected);
+    EXPECT_EQ(store.cardCount(), 3);
+    EXPECT_EQ(store.entry(1).recordNumber, 1);
+    EXPECT_EQ(store.readCard(2)[0].substr(0, 5), "Baker");
+
+    // A new reading of the file agrees with what the store kept.
+    CardStore again(reporter);
+    again.setFileName("CARDS.$$F");
+    ASSERT_TRUE(again.readFile(1));
+    for (int i = 0; i <= store.cardCount(); ++i)
+        EXPECT_EQ(again.entry(i).offset, store.entry(i).offset) << i;
+}
+
+TEST_F(CardStoreTest, HeaderAndLayout)
+{
+    writeFile(kThree);
+    ASSERT_TRUE(store.readFile(1));
+    LineHeadings h;
+    h.fill("");
+    h[0] = "Surname";
+    h[7] = "Notes";
+    ASSERT_TRUE(store.writeHeader(h));
+    ASSERT_TRUE(store.saveLayout("12349999999921"));
+    std::string bytes = fileBytes();
+    EXPECT_EQ(bytes.substr(0, 183),
+              header("Surname                                                 Notes   ", "12349999999921"));
+    EXPECT_EQ(bytes.substr(183), kThree.substr(183));
+}
+
+TEST_F(CardStoreTest, CreateFile)
+{
+    ASSERT_TRUE(store.createFile("NEW.$$F"));
+    store.setFileName("NEW.$$F");
+    EXPECT_EQ(store.cardCount(), 1);
+    std::ifstream in("NEW.$$F", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), header() + " | | | | | | | |\r\n");
+    EXPECT_FALSE(store.createFile("NEW.$$F"));
+    EXPECT_EQ(reporter.messages, std::vector<int>{330});
+}
+
+TEST_F(CardStoreTest, DeletingTheOnlyCardIsRefused)
+{
+    writeFile(header() + "a||||||||\r\n");
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_FALSE(store.deleteCard(0));
+    EXPECT_EQ(reporter.beeps, 1);
+    EXPECT_EQ(fileBytes(), header() + "a||||||||\r\n");
+}
+
+TEST_F(CardStoreTest, FileIsReadAgainAfterThe49thAddition)
+{
+    writeFile(header() + "a||||||||\r\n");
+    ASSERT_TRUE(store.readFile(1));
+    for (int i = 0; i < 48; ++i)
+        ASSERT_GE(store.addCard(card({"n"})), 0);
+    EXPECT_EQ(store.additions(), 48);
+    reporter.progress_.clear();
+    ASSERT_GE(store.addCard(card({"n"})), 0);
+    EXPECT_EQ(store.additions(), 0);
+    EXPECT_EQ(reporter.progress_.front(), "Please wait - Reading File...");
+    EXPECT_EQ(store.cardCount(), 50);
+}
+
+// A damaged file: a last record cut off before its line end, and a file
+// cut inside its header. Reading keeps every byte; the first addition
+// mends the file instead of gluing the new card to the broken one.
+TEST_F(CardStoreTest, TruncatedFiles)
+{
+    writeFile(header() + "a||||||||\r\n" + "Smi");
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_EQ(store.cardCount(), 2);
+    EXPECT_EQ(store.readCard(1)[0].substr(0, 4), "Smi ");
+    ASSERT_GE(store.addCard(card({"b"})), 0);
+    EXPECT_EQ(fileBytes(), header() + "a||||||||\r\n" + "Smi||||||||\r\n" + "b||||||||\r\n");
+
+    writeFile(header("Name").substr(0, 40));
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_EQ(store.cardCount(), 0);
+    EXPECT_EQ(store.headings()[0], "Name    ");
+    ASSERT_GE(store.addCard(card({"c"})), 0);
+    // The header is written whole, with the default layout.
+    EXPECT_EQ(fileBytes(), header("Name", "1234999999992 ") + "c||||||||\r\n");
+
+    // Line ends without carriage returns still separate the cards.
+    writeFile(header() + "p||||||||\n" + "q||||||||\n");
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_EQ(store.cardCount(), 2);
+    EXPECT_EQ(store.readCard(1)[0].substr(0, 2), "q ");
+}
+
+TEST_F(CardStoreTest, FiveThousandCards)
+{
+    std::string bytes = header();
+    for (int i = 0; i < 5000; ++i)
+        bytes += "Card " + std::to_string((i * 7919) % 5000) + "|" + std::to_string(i) + "||||||||\r\n";
+    writeFile(bytes);
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_EQ(store.cardCount(), 5000);
+    for (int p = 1; p < 5000; ++p)
+        ASSERT_LE(compareKeys(store.keyAt(p - 1).data(), store.keyAt(p).data(), kKeyLength), 0) << p;
+    EXPECT_LT(store.addCard(card({"one too many"})), 0);
+    EXPECT_EQ(reporter.beeps, 1);
+}
+
+TEST(CardKeys, CompareFoldsOnlyAsciiLetters)
+{
+    EXPECT_EQ(compareKeys("Smith", "sMITH", 5), 0);
+    EXPECT_LT(compareKeys("     ", "!    ", 5), 0);   // a blank key sorts first
+    EXPECT_LT(compareKeys("Z", "\x80", 1), 0);         // other bytes by value
+    EXPECT_LT(compareKeys("[", "A", 1), 0);            // "A" compares as "a", above "["
+}
+
+class CardSearchTest : public CardStoreTest {
+protected:
+    void SetUp() override
+    {
+        CardStoreTest::SetUp();
+        writeFile(header() + "Mayer||||||||\r\n" + "Abel||||||||\r\n" + "Jones||||||||\r\n");
+        ASSERT_TRUE(store.readFile(1));
+    }
+    CardBrowser browser{store};
+    std::string current() { return keyText(browser.currentPosition()).substr(0, 5); }
+};
+
+TEST_F(CardSearchTest, TypedTextSelectsFirstMatchOrTheCardBefore)
+{
+    struct Row { const char* typed; const char* card; };
+    const Row rows[] = {{"m", "Mayer"}, {"k", "Jones"}, {"z", "Mayer"}, {"a", "Abel "},
+                        {"JO", "Jones"}, {"b", "Abel "}, {"", "Abel "}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        browser.clearSearch();
+        for (const char* c = r.typed; *c; ++c)
+            browser.typeSearch(*c);
+        EXPECT_EQ(current(), r.card);
+    }
+}
+
+TEST_F(CardSearchTest, SeventhCharacterIgnoredAndBackspace)
+{
+    for (char c : std::string("jonesxy"))
+        browser.typeSearch(c);
+    EXPECT_EQ(browser.searchKey(), "jonesx");
+    EXPECT_EQ(browser.searchField(), "jonesx_");
+    EXPECT_EQ(current(), "Jones");  // "jonesx" sorts after Jones, before Mayer
+    browser.eraseSearch();
+    EXPECT_EQ(browser.searchKey(), "jones");
+    browser.clearSearch();
+    EXPECT_EQ(browser.currentPosition(), 0);
+}
+
+TEST_F(CardSearchTest, FewCardsDoNotScroll)
+{
+    EXPECT_FALSE(browser.scrollList(ListScroll::LineDown));
+    EXPECT_EQ(browser.scrollBar().last, 0);
+    EXPECT_TRUE(browser.clickList(32 + 14 * 10 + 3));   // top row: the first card
+    EXPECT_EQ(browser.currentPosition(), 0);
+    EXPECT_FALSE(browser.clickList(32 + 14 * 5));       // row 5: no card there
+    browser.browse(BrowseKey::PageDown);
+    EXPECT_EQ(browser.currentPosition(), 2);
+    browser.browse(BrowseKey::Down);
+    EXPECT_EQ(browser.currentPosition(), 2);
+}
+
+TEST_F(CardStoreTest, ListFollowsTheCurrentCard)
+{
+    std::string bytes = header();
+    for (int i = 0; i < 30; ++i)
+        bytes += "k" + std::string(1, static_cast<char>('A' + i / 10)) + std::to_string(i % 10) + "||||||||\r\n";
+    writeFile(bytes);
+    ASSERT_TRUE(store.readFile(1));
+    CardBrowser browser(store);
+    browser.select(15);
+    EXPECT_EQ(browser.listTop(), 10);
+    browser.select(29);
+    EXPECT_EQ(browser.listTop(), 19);  // never beyond last index - 10
+    ListScrollBar bar = browser.scrollBar();
+    EXPECT_EQ(bar.last, 19);
+    EXPECT_EQ(bar.total, 29);
+    EXPECT_TRUE(browser.scrollList(ListScroll::PageUp));
+    EXPECT_EQ(browser.listTop(), 9);
+    EXPECT_EQ(browser.currentPosition(), 29);  // the list moves, the card stays
+    EXPECT_TRUE(browser.clickList(32 + 14 * 10));  // top row
+    EXPECT_EQ(browser.currentPosition(), 9);
+}
+
+}  // namespace
+}  // namespace minibase

@@ -1,0 +1,163 @@
+// The diary store: the open diary file, its in-memory sorted DiaryIndex and
+// the DiaryPage of one day. Every change of the file goes through here (Save
+// day, or a DiaryRecordWriter for the commands that write single records),
+// so the index stays current. Plain code: messages are raised by string id
+// through a DiaryReporter.
+#pragma once
+
+#include "organiser/diary/diary_record.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace organiser {
+
+inline constexpr int kMaxDiaryRecords = 1024;
+inline constexpr int kDiaryIndexSlots = kMaxDiaryRecords + 1;
+inline constexpr int kDiaryPageLines = 18;
+inline constexpr const char* kDefaultDiaryFile = "KESTREL.$D$";
+
+// Message ids of the store's string table.
+inline constexpr int kMsgDiaryOpenError = 712;   // "Error Opening Diary File!"
+inline constexpr int kMsgDiaryChanged = 714;     // Yes/No/Cancel
+inline constexpr int kMsgDiaryFull = 715;
+inline constexpr int kMsgMoreThan18 = 808;
+
+enum class MessageButtons { Ok, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+
+// How the store reaches the user and the windows that show its data.
+class DiaryReporter {
+public:
+    virtual ~DiaryReporter() = default;
+    // Shows message `stringId` with the given buttons; returns the answer.
+    virtual Answer message(int stringId, MessageButtons buttons) = 0;
+    // The day was saved: the page reloads at its next painting, the
+    // calendar and monthly summary repaint, today's alarms are rebuilt when
+    // it is today in the default diary.
+    virtual void daySaved(int /*day*/, int /*month*/, int /*year*/) {}
+};
+
+struct DiaryIndex {
+    std::array<DiaryIndexEntry, kDiaryIndexSlots> slots{};
+    int recordCount = 0;  // occupied slots 0 .. recordCount - 1
+
+    void clear();
+    void sort();
+    // Occupied slots.
+    std::span<const DiaryIndexEntry> occupied() const { return {slots.data(), static_cast<std::size_t>(recordCount)}; }
+    // The sorted entries of one date (empty when there are none).
+    std::span<const DiaryIndexEntry> entriesOn(int day, int month, int year) const;
+    // Slot of the first entry of the date, or -1.
+    int firstSlotOn(int day, int month, int year) const;
+    // Slot holding record `recordNumber`, or -1.
+    int slotOfRecord(int recordNumber) const;
+};
+
+struct DiaryPage {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    std::array<DiaryLine, kDiaryPageLines> lines;
+    int loadedCount = 0;       // lines 0 .. loadedCount - 1 came from the file
+    int firstSlot = -1;        // index slot of the first loaded line
+    std::array<int, kDiaryPageLines> recordNumbers{};  // of the loaded lines
+    char modifiedFlags[kDiaryPageLines];               // "1" changed, blank not
+
+    DiaryPage() { clearModified(); }
+    void clearModified() { std::memset(modifiedFlags, ' ', sizeof modifiedFlags); }
+    void markModified(int line) { modifiedFlags[line] = '1'; }
+    bool isModified(int line) const { return modifiedFlags[line] == '1'; }
+    bool anyModified() const;
+};
+
+class DiaryRecordWriter;
+
+class DiaryStore {
+public:
+    explicit DiaryStore(DiaryReporter& reporter);
+
+    // The open diary ("KESTREL.$D$" at first). The index is not rebuilt.
+    void setFileName(std::string name);
+    const std::string& fileName() const { return m_fileName; }
+    // Whether the open diary is the default one (name without its
+    // extension "KESTREL").
+    bool isDefaultDiary() const;
+    // First character of the after-noon text of the national formats.
+    void setPmCharacter(char pm) { m_pmCharacter = pm; }
+
+    // Reads the whole file into the index (empty for a missing file).
+    void buildIndex();
+    const DiaryIndex& index() const { return m_index; }
+
+    // Fills the page with the entries of a date (at most 18, the earliest).
+    void loadDay(int day, int month, int year);
+    DiaryPage& page() { return m_page; }
+    const DiaryPage& page() const { return m_page; }
+    // Writes the changed lines of the page; reports its errors itself.
+    // False when the file could not be opened or written (message 712
+    // shown); the diary being full (message 715) is not such a failure.
+    bool saveDay();
+    // Before leaving or reloading the page: true when the calling action is
+    // to be abandoned. `validateCurrentLine` is asked after "Yes".
+    bool askToSave(const std::function<bool()>& validateCurrentLine);
+    // Set by Save day: the page is to be reloaded from the file.
+    bool reloadPending() const { return m_reloadPending; }
+    void clearReloadPending() { m_reloadPending = false; }
+
+    // Whether the index matches the file. After a read failure it does not,
+    // and nothing is written until the index is rebuilt.
+    bool indexValid() const { return m_indexValid; }
+
+private:
+    friend class DiaryRecordWriter;
+
+    DiaryReporter& m_reporter;
+    std::string m_fileName = kDefaultDiaryFile;
+    char m_pmCharacter = 'P';
+    DiaryIndex m_index;
+    DiaryPage m_page;
+    bool m_reloadPending = false;
+    bool m_indexValid = true;
+};
+
+// One write operation on the diary file: opened (read/write, created when
+// missing) by the constructor, closed and the index sorted again by
+// close() or the destructor. Slot numbers stay valid until then.
+class DiaryRecordWriter {
+public:
+    // Shows message 712 when the file cannot be opened.
+    explicit DiaryRecordWriter(DiaryStore& store);
+    ~DiaryRecordWriter();
+    DiaryRecordWriter(const DiaryRecordWriter&) = delete;
+    DiaryRecordWriter& operator=(const DiaryRecordWriter&) = delete;
+
+    bool isOpen() const;
+    // A slot for a new record of that date: a free record first, else a new
+    // record at the end of the file; -1 when the diary is full or the year
+    // is outside 1989-2088 (no message). Write the slot next.
+    int allocate(int day, int month, int year);
+    // Writes `line` with that date over the slot's record and refreshes the
+    // slot. False (nothing changed in the index) when the write failed.
+    bool write(int slot, int day, int month, int year, const DiaryLine& line);
+    // Writes the free form over the slot's record and marks the slot free.
+    bool freeRecord(int slot);
+    // Reads the line of the slot's record (graphic escapes decoded).
+    bool read(int slot, DiaryLine& line);
+    // Closes the file and sorts the index; false when the flush failed.
+    bool close();
+
+private:
+    bool writeRecord(int recordNumber, const DiaryRecord& record);
+
+    DiaryStore& m_store;
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_pendingSlot = -1;    // allocated and not yet written
+    bool m_pendingNew = false; // ... as a new record at the end
+};
+
+}  // namespace organiser

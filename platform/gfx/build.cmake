@@ -26,3 +26,12 @@ add_custom_command(
   COMMENT "Generating the system font from ${KESTREL_CONSOLE_FONT}"
   VERBATIM)
 target_sources(platform PRIVATE ${gfx_gen}/system_font_glyphs.cpp)
+
+# The tests of the drawing layer load the graphics font from its resource,
+# as the programs do; the test program is made after this file is read.
+function(kestrel_gfx_test_resources)
+  if(TARGET platform_gfx_tests)
+    kestrel_add_resources(platform_gfx_tests common)
+  endif()
+endfunction()
+cmake_language(DEFER CALL kestrel_gfx_test_resources)

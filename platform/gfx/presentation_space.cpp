@@ -70,8 +70,11 @@ Rect applyMask(Surface& s, const PelMask& mask, ColourIndex index, Mix mix) {
 }
 
 // The pels of a line from a to b (surface coordinates), both ends
-// included, into `mask`. `skipFirst` leaves out a (a shared corner).
-void rasteriseLine(PelMask& mask, Point a, Point b, bool skipFirst = false) {
+// included, into `mask`. The line is always run from its lower (then left)
+// end, so a line drawn backwards covers the same pels, and two lines that
+// mirror each other cover mirrored pels.
+void rasteriseLine(PelMask& mask, Point a, Point b) {
+    if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
     const int dx = std::abs(b.x - a.x);
     const int dy = -std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1;
@@ -79,10 +82,8 @@ void rasteriseLine(PelMask& mask, Point a, Point b, bool skipFirst = false) {
     int err = dx + dy;
     int x = a.x;
     int y = a.y;
-    bool first = true;
     for (;;) {
-        if (!(first && skipFirst)) mask.set(x, y);
-        first = false;
+        mask.set(x, y);
         if (x == b.x && y == b.y) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -136,10 +137,8 @@ void PresentationSpace::polyLine(std::span<const Point> points) {
     PelMask mask(toSurface(extent));
     const Point o = m_origin;
     Point from = m_position;
-    bool first = true;
-    for (const Point& p : points) {
-        rasteriseLine(mask, {from.x + o.x, from.y + o.y}, {p.x + o.x, p.y + o.y}, !first);
-        first = false;
+    for (const Point& p : points) {  // the mask holds a shared corner once
+        rasteriseLine(mask, {from.x + o.x, from.y + o.y}, {p.x + o.x, p.y + o.y});
         from = p;
     }
     m_position = points.back();

@@ -63,6 +63,12 @@ public:
     // Empties all 200 slots; the current line and the calculation are kept.
     void clearTallyRoll();
 
+    // Moves the view to the bottom, raises FirstUsedLine to 0 when it went
+    // below, rebuilds the current line and asks the window to draw. The
+    // engine does this after every accepted key; the window after painting
+    // and after "Clear Tally Roll".
+    void redisplay();
+
     // View operations; each returns whether ViewTop changed.
     bool lineUp();
     bool lineDown();
@@ -98,7 +104,6 @@ public:
     static std::string composeLine(std::string_view label, std::string_view entry);
 
 private:
-    void redisplay();
     void beep();
     void commit();
     void commitText(std::string_view text);

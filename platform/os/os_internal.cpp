@@ -125,6 +125,43 @@ void SidecarLock::release()
     m_path.clear();
 }
 
+std::vector<std::string> pathFolders()
+{
+    std::vector<std::string> folders;
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return folders;
+    std::string_view rest = path;
+    while (true) {
+        std::size_t colon = rest.find(':');
+        std::string_view entry = rest.substr(0, colon);
+        if (!entry.empty() && entry.front() == '/')
+            folders.emplace_back(entry);
+        if (colon == std::string_view::npos)
+            break;
+        rest.remove_prefix(colon + 1);
+    }
+    return folders;
+}
+
+bool isExecutableFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string findOnPath(const std::string& file)
+{
+    if (file.empty() || file.find('/') != std::string::npos)
+        return {};
+    for (const std::string& folder : pathFolders()) {
+        std::string candidate = folder + (folder.back() == '/' ? "" : "/") + file;
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 std::string lockFileName(std::string_view base)
 {
     std::string name = ".";

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::os_internal {
 
@@ -67,6 +68,13 @@ private:
     FdGuard m_fd;
     std::string m_path;
 };
+
+// The absolute folders of PATH (empty and relative entries, which would
+// mean the working directory, left out), and the first executable file
+// `file` in them; empty when there is none.
+std::vector<std::string> pathFolders();
+std::string findOnPath(const std::string& file);
+bool isExecutableFile(const std::string& path);
 
 // The hidden lock and temporary file names the layer keeps beside a file.
 std::string lockFileName(std::string_view base);

@@ -33,12 +33,6 @@ std::string& folderOverride()
     return f;
 }
 
-bool isExecutableFile(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
 }  // namespace
 
 std::string programFileName(std::string_view program)
@@ -84,22 +78,12 @@ std::string findProgram(std::string_view program)
     std::vector<std::string> folders;
     if (std::string own = runningProgramFolder(); !own.empty())
         folders.push_back(own);
-    if (const char* path = std::getenv("PATH")) {
-        std::string_view rest = path;
-        while (true) {
-            std::size_t colon = rest.find(':');
-            std::string_view entry = rest.substr(0, colon);
-            // Empty and relative entries would mean the working directory.
-            if (!entry.empty() && entry.front() == '/')
-                folders.emplace_back(entry);
-            if (colon == std::string_view::npos)
-                break;
-            rest.remove_prefix(colon + 1);
-        }
-    }
+    // PATH without its empty and relative entries (the working directory).
+    for (std::string& folder : os_internal::pathFolders())
+        folders.push_back(std::move(folder));
     for (const std::string& folder : folders) {
         std::string candidate = folder + (folder.back() == '/' ? "" : "/") + file;
-        if (isExecutableFile(candidate))
+        if (os_internal::isExecutableFile(candidate))
             return candidate;
     }
     return {};

@@ -70,31 +70,50 @@ Rect applyMask(Surface& s, const PelMask& mask, ColourIndex index, Mix mix) {
 }
 
 // The pels of a line from a to b (surface coordinates), both ends
-// included, into `mask`. The line is always run from its lower (then left)
-// end, so a line drawn backwards covers the same pels, and two lines that
-// mirror each other cover mirrored pels.
+// included, into `mask`: one pel for each step along the longer axis, the
+// other coordinate rounded to the nearest pel (halves away from a). The
+// line always runs from its lower (then left) end, so a line drawn
+// backwards covers the same pels and mirrored lines mirrored pels. Only
+// the steps inside the mask are visited, so a line far outside costs
+// nothing.
 void rasteriseLine(PelMask& mask, Point a, Point b) {
+    if (mask.empty()) return;
     if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
-    const int dx = std::abs(b.x - a.x);
-    const int dy = -std::abs(b.y - a.y);
-    const int sx = a.x < b.x ? 1 : -1;
-    const int sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.x;
-    int y = a.y;
-    for (;;) {
-        mask.set(x, y);
-        if (x == b.x && y == b.y) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
+    const long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
+    const long long dy = std::llabs(static_cast<long long>(b.y) - a.y);
+    const int sx = a.x <= b.x ? 1 : -1;
+    const int sy = a.y <= b.y ? 1 : -1;
+    const Rect& area = mask.area();
+    auto minorAt = [](long long t, long long major, long long minor) {
+        return major == 0 ? 0 : (2 * t * minor + major) / (2 * major);
+    };
+    if (dx >= dy) {
+        const int lo = std::max(std::min(a.x, b.x), area.x);
+        const int hi = std::min(std::max(a.x, b.x), area.right() - 1);
+        for (int x = lo; x <= hi; ++x) {
+            const long long t = sx > 0 ? x - a.x : a.x - x;
+            mask.set(x, static_cast<int>(a.y + sy * minorAt(t, dx, dy)));
         }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
+    } else {
+        const int lo = std::max(a.y, area.y);
+        const int hi = std::min(b.y, area.top() - 1);
+        for (int y = lo; y <= hi; ++y) {
+            const long long t = y - a.y;
+            mask.set(static_cast<int>(a.x + sx * minorAt(t, dy, dx)), y);
         }
     }
+}
+
+// Coordinates are kept within +-2^28 pels, far beyond any surface, so the
+// arithmetic of the drawing calls cannot overflow.
+constexpr int kCoordinateLimit = 1 << 28;
+Point bounded(Point p) {
+    return {std::clamp(p.x, -kCoordinateLimit, kCoordinateLimit), std::clamp(p.y, -kCoordinateLimit, kCoordinateLimit)};
+}
+Rect bounded(const Rect& r) {
+    const Point p = bounded(Point{r.x, r.y});
+    constexpr int kSizeLimit = 2 * kCoordinateLimit + 1;
+    return {p.x, p.y, std::clamp(r.cx, 0, kSizeLimit), std::clamp(r.cy, 0, kSizeLimit)};
 }
 
 }  // namespace
@@ -119,8 +138,13 @@ bool PresentationSpace::setBackColour(ColourIndex index) {
     return true;
 }
 
-Rect PresentationSpace::toSurface(const Rect& r) const {
-    Rect out = intersect(r, m_clip.empty() ? r : m_clip);
+void PresentationSpace::setOrigin(Point origin) { m_origin = bounded(origin); }
+
+void PresentationSpace::move(Point to) { m_position = bounded(to); }
+
+Rect PresentationSpace::toSurface(const Rect& area) const {
+    const Rect r = bounded(area);
+    Rect out = intersect(r, m_clip.empty() ? r : bounded(m_clip));
     out.x += m_origin.x;
     out.y += m_origin.y;
     return intersect(out, m_surface->bounds());
@@ -133,32 +157,34 @@ void PresentationSpace::line(Point to) {
 void PresentationSpace::polyLine(std::span<const Point> points) {
     if (points.empty()) return;
     Rect extent = spanning(m_position, m_position);
-    for (const Point& p : points) extent = unite(extent, spanning(p, p));
+    for (const Point& p : points) extent = unite(extent, spanning(bounded(p), bounded(p)));
     PelMask mask(toSurface(extent));
     const Point o = m_origin;
     Point from = m_position;
-    for (const Point& p : points) {  // the mask holds a shared corner once
+    for (Point p : points) {  // the mask holds a shared corner once
+        p = bounded(p);
         rasteriseLine(mask, {from.x + o.x, from.y + o.y}, {p.x + o.x, p.y + o.y});
         from = p;
     }
-    m_position = points.back();
+    m_position = from;
     m_surface->touch(applyMask(*m_surface, mask, m_colour, m_mix));
 }
 
 void PresentationSpace::point(Point at) {
+    at = bounded(at);
     PelMask mask(toSurface(spanning(at, at)));
     mask.set(at.x + m_origin.x, at.y + m_origin.y);
     m_surface->touch(applyMask(*m_surface, mask, m_colour, m_mix));
 }
 
 void PresentationSpace::box(Point corner, BoxStyle style) {
-    const Rect r = spanning(m_position, corner);
+    const Rect r = spanning(m_position, bounded(corner));
     PelMask mask(toSurface(r));
     const int x0 = r.x + m_origin.x;
     const int y0 = r.y + m_origin.y;
     const int x1 = x0 + r.cx - 1;
     const int y1 = y0 + r.cy - 1;
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = std::max(y0, mask.area().y); y <= std::min(y1, mask.area().top() - 1); ++y) {
         if (style != BoxStyle::Outline || y == y0 || y == y1) {
             mask.setRow(y, x0, x1);
         } else {
@@ -169,10 +195,14 @@ void PresentationSpace::box(Point corner, BoxStyle style) {
     m_surface->touch(applyMask(*m_surface, mask, m_colour, m_mix));
 }
 
-void PresentationSpace::fillPolygon(std::span<const Point> points) {
-    if (points.empty()) return;
+void PresentationSpace::fillPolygon(std::span<const Point> input) {
+    if (input.empty()) return;
+    std::vector<Point> points(input.begin(), input.end());
     Rect extent;
-    for (const Point& p : points) extent = unite(extent, spanning(p, p));
+    for (Point& p : points) {
+        p = bounded(p);
+        extent = unite(extent, spanning(p, p));
+    }
     PelMask mask(toSurface(extent));
     const Point o = m_origin;
     const std::size_t n = points.size();
@@ -182,9 +212,11 @@ void PresentationSpace::fillPolygon(std::span<const Point> points) {
         const Point& b = points[(i + 1) % n];
         rasteriseLine(mask, {a.x + o.x, a.y + o.y}, {b.x + o.x, b.y + o.y});
     }
-    // The inside, row by row: pels between pairs of edge crossings.
+    // The inside, row by row (the rows that can show): pels between pairs
+    // of edge crossings.
     std::vector<double> crossings;
-    for (int y = extent.y; y < extent.top(); ++y) {
+    for (int row = mask.area().y; row < mask.area().top(); ++row) {
+        const int y = row - o.y;
         crossings.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const Point& a = points[i];
@@ -207,7 +239,9 @@ void PresentationSpace::fillPolygon(std::span<const Point> points) {
 }
 
 void PresentationSpace::charString(Point at, std::string_view text) {
-    m_position = {at.x + textWidth(text), at.y};
+    at = bounded(at);
+    text = text.substr(0, kCoordinateLimit / kCellWidth);
+    m_position = bounded(Point{at.x + textWidth(text), at.y});
     if (text.empty()) return;
     const Rect cells{at.x, at.y - kDescender, textWidth(text), kCellHeight};
     const Rect area = toSurface(cells);
@@ -234,6 +268,7 @@ void PresentationSpace::charString(Point at, std::string_view text) {
 }
 
 ColourIndex PresentationSpace::queryPel(Point at) const {
+    at = bounded(at);
     const ColourIndex c = m_surface->pel(at.x + m_origin.x, at.y + m_origin.y);
     if (c == Surface::kNoPel)
         setLastError("pel (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") is outside the surface");
@@ -291,7 +326,9 @@ std::string PresentationSpace::logicalFontName(int id) const {
 MemoryBitmap::MemoryBitmap(int width, int height, ColourIndex fill)
     : m_surface(width, height, fill), m_space(m_surface) {}
 
-bool bitBlt(PresentationSpace& to, const Rect& target, const PresentationSpace& from, const Rect& source) {
+bool bitBlt(PresentationSpace& to, const Rect& targetArea, const PresentationSpace& from, const Rect& sourceArea) {
+    const Rect target = bounded(targetArea);
+    const Rect source = bounded(sourceArea);
     if (target.empty() || source.empty()) {
         setLastError("bit-block transfer of an empty rectangle");
         return false;

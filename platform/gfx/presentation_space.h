@@ -4,8 +4,9 @@
 // space of their own; bit-block transfer copies between spaces.
 //
 // All coordinates are pels from the bottom-left corner of the space (plus
-// its origin). Corners are inclusive: a box from (1, 1) to (3, 2) covers
-// 3 x 2 pels; a line covers both its end points. Nothing is antialiased.
+// its origin); they are held within +-2^28. Corners are inclusive: a box
+// from (1, 1) to (3, 2) covers 3 x 2 pels; a line covers both its end
+// points. Nothing is antialiased.
 #pragma once
 
 #include <map>
@@ -55,7 +56,7 @@ public:
     Mix backMix() const { return m_backMix; }
 
     // Space coordinates (0, 0) fall on surface pel `origin`.
-    void setOrigin(Point origin) { m_origin = origin; }
+    void setOrigin(Point origin);
     Point origin() const { return m_origin; }
     // Drawing only changes pels inside `clip` (space coordinates); an empty
     // rectangle clears the clip.
@@ -63,7 +64,7 @@ public:
     Rect clip() const { return m_clip; }
 
     // The current position, where lines, boxes and text start.
-    void move(Point to) { m_position = to; }
+    void move(Point to);
     Point position() const { return m_position; }
 
     // A line from the current position to `to`, both ends drawn; the

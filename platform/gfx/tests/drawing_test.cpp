@@ -170,6 +170,30 @@ TEST(Line, CoversBothEndsAndMovesThePosition) {
     }
 }
 
+TEST(Line, FarOutsideEndsDrawOnlyTheVisiblePart) {
+    gfx::Surface s(16, 8);
+    gfx::PresentationSpace ps(s);
+    ps.move({-2000000000, 5});
+    ps.line({2000000000, 5});
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(s.pel(x, 5), colour::kNeutral) << x;
+    EXPECT_EQ(pelsNot(s, colour::kBackground).size(), 16u);
+    // A steep line from far below crosses every row once.
+    gfx::Surface t(8, 16);
+    gfx::PresentationSpace pt(t);
+    pt.move({3, -1000000000});
+    pt.line({3, 1000000000});
+    EXPECT_EQ(pelsNot(t, colour::kBackground).size(), 16u);
+    // Huge boxes and polygons fill what shows.
+    ps.setColour(colour::kRed);
+    ps.move({-2147483647, -2147483647});
+    ps.box({2147483647, 2147483647}, BoxStyle::Fill);
+    EXPECT_TRUE(pelsNot(s, colour::kRed).empty());
+    const Point big[] = {{-900000000, -900000000}, {900000000, -900000000}, {0, 900000000}};
+    ps.setColour(colour::kBlue);
+    ps.fillPolygon(big);
+    EXPECT_TRUE(pelsNot(s, colour::kBlue).empty());
+}
+
 TEST(Line, PointUsesColourAndMix) {
     gfx::Surface s(4, 4);
     gfx::PresentationSpace ps(s);

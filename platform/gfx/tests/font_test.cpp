@@ -7,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/core/resource.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/font_data.h"
 #include "platform/gfx/presentation_space.h"
 
 namespace gfx = platform::gfx;
@@ -54,6 +55,22 @@ TEST(SystemFont, GlyphsComeFromTheConsoleFont) {
     EXPECT_NE(f.glyph(0x10), f.glyph(0x11));
 }
 
+TEST(SystemFont, CharactersTheConsoleFontLacksAreBoxes) {
+    const gfx::GlyphRows box = rows({0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0});
+    int boxes = 0;
+    for (int c = 0; c < 256; ++c) {
+        const auto code = static_cast<unsigned char>(c);
+        if (gfx::fontdata::kSystemGlyphIsFallback[code]) {
+            ++boxes;
+            EXPECT_EQ(gfx::systemFont().glyph(code), box) << c;
+        }
+    }
+    // Letters, digits and the line-drawing characters all have glyphs.
+    for (int c = 0x20; c < 0x7F; ++c) EXPECT_FALSE(gfx::fontdata::kSystemGlyphIsFallback[static_cast<std::size_t>(c)]) << c;
+    for (int c = 0xB0; c <= 0xDF; ++c) EXPECT_FALSE(gfx::fontdata::kSystemGlyphIsFallback[static_cast<std::size_t>(c)]) << c;
+    EXPECT_LT(boxes, 16);
+}
+
 TEST(SystemFont, MetricsAndLookup) {
     const auto m = gfx::systemFont().metrics();
     EXPECT_EQ(m.averageCharWidth, 8);
@@ -90,7 +107,9 @@ TEST(GraphicsFont, PicturesReplaceTheirCodesOnly) {
     }
     for (int c = 0; c < 256; ++c) {
         const auto code = static_cast<unsigned char>(c);
-        if (!picture[c]) EXPECT_EQ(k.glyph(code), sys.glyph(code)) << c;
+        if (!picture[c]) {
+            EXPECT_EQ(k.glyph(code), sys.glyph(code)) << c;
+        }
     }
     // Overwrite cursor: the whole cell; insert cursor: the two rows under
     // the baseline.

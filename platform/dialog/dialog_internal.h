@@ -1,0 +1,42 @@
+// Inside the layer only: the look shared by the controls, the modal run
+// that message boxes share with dialogs, and the calls the test driver uses
+// to act on a control as a user would (through its Qt widget). Programs
+// never include this header.
+#pragma once
+
+#include <string_view>
+
+#include "platform/dialog/dialog.h"
+#include "platform/win/types.h"
+
+class QWidget;
+
+namespace platform::detail {
+
+// Runs a dialog of a template modal and returns its result, as dialogBox
+// does; `applicationModal` disables every other top-level window of the
+// program meanwhile (not only the owner).
+int runModalDialog(Hwnd owner, const DialogTemplate& dialogTemplate, DialogProc proc, const void* createData,
+                   bool applicationModal);
+
+// Gives a control widget the suite's plain, flat look and the system font.
+void applyControlLook(QWidget* widget);
+
+// Double-clicks item `index` of a list box with the pointer; false when
+// the window is not a list box or has no such item.
+bool listDoubleClickItem(Hwnd list, int index);
+
+// Clicks item `index` of a list box with the pointer (selects it).
+bool listClickItem(Hwnd list, int index);
+
+// Acts on a scroll bar as the user would: a line or page step (the bar
+// notifies and stays where it is), or dragging the thumb to `position`
+// and releasing it there (SliderTrack, SliderPosition, EndScroll).
+bool scrollStep(Hwnd bar, ScrollCommand command);
+bool scrollDrag(Hwnd bar, int position);
+
+// Replaces the text of an entry field as if typed: the upper-casing, the
+// code page and the text limit apply. False for a window that is not one.
+bool entryTypeText(Hwnd entry, std::string_view cp437Text);
+
+}  // namespace platform::detail

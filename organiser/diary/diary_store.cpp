@@ -5,6 +5,7 @@
 #include "foundation/symbols/graphic_symbols.h"
 #include "organiser/diary/dates.h"
 #include "platform/os/file.h"
+#include "platform/os/sound.h"
 
 #include <algorithm>
 
@@ -188,8 +189,10 @@ bool DiaryStore::saveDay()
         return true;
     // A date the two-digit year cannot hold cannot be written without
     // turning into another year; the calendar never shows one.
-    if (!yearInWindow(m_page.year) || !isValidDate(m_page.day, m_page.month, m_page.year))
+    if (!yearInWindow(m_page.year) || !isValidDate(m_page.day, m_page.month, m_page.year)) {
+        platform::alarm(platform::AlarmKind::Warning);
         return false;
+    }
 
     DiaryRecordWriter writer(*this);
     if (!writer.isOpen())
@@ -236,7 +239,10 @@ bool DiaryStore::saveDay()
         // The lines not written keep their flags, so nothing typed is lost.
         return false;
     }
-    m_page.clearModified();
+    // The page is read back at once, so its lines map onto the records just
+    // written (a second save can never store a new line twice); the window
+    // repaints from it.
+    loadDay(d, m, y);
     m_reloadPending = true;
     m_reporter.daySaved(d, m, y);
     return true;

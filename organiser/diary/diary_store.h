@@ -104,7 +104,8 @@ public:
     // Before leaving or reloading the page: true when the calling action is
     // to be abandoned. `validateCurrentLine` is asked after "Yes".
     bool askToSave(const std::function<bool()>& validateCurrentLine);
-    // Set by Save day: the page is to be reloaded from the file.
+    // Set by Save day, which has read the page back from the file: the
+    // window repaints its lines.
     bool reloadPending() const { return m_reloadPending; }
     void clearReloadPending() { m_reloadPending = false; }
 

@@ -4,6 +4,7 @@
 #include "organiser/diary/today.h"
 
 #include "platform/os/file.h"
+#include "platform/os/sound.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,25 @@ TEST_F(DiaryStoreTest, MissingFileGivesEmptyIndexAndFirstSaveCreatesRecordZero)
     EXPECT_EQ(bytes.substr(210), "|\r\n");
     EXPECT_EQ(reporter.saves, 1);
     EXPECT_TRUE(store.reloadPending());
+
+    // The saved page maps onto its record: saving it again changes the
+    // record rather than adding one.
+    ASSERT_EQ(store.page().loadedCount, 1);
+    store.page().lines[0].setDescription("Dentist moved");
+    store.page().markModified(0);
+    store.saveDay();
+    EXPECT_EQ(fileBytes().size(), 213u);
+    EXPECT_EQ(fileBytes().substr(28, 13), "Dentist moved");
+}
+
+TEST_F(DiaryStoreTest, DateOutsideTheYearWindowIsNeverWritten)
+{
+    int warnings = 0;
+    const platform::SoundSink previous = platform::setSoundSink({[&](platform::AlarmKind) { ++warnings; }, {}});
+    saveNew(1, 1, 2089, {makeLine("09:00", "would read back as 1989")});
+    platform::setSoundSink(previous);
+    EXPECT_FALSE(platform::fileExists(kDefaultDiaryFile));
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(DiaryStoreTest, RecordsOf2026RoundTripAndSortAfter1999)

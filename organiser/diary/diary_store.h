@@ -3,6 +3,12 @@
 // day, or a DiaryRecordWriter for the commands that write single records),
 // so the index stays current. Plain code: messages are raised by string id
 // through a DiaryReporter.
+//
+// Years go through the two-digit window (89-99 are 1989-1999, 00-88 are
+// 2000-2088): a record of 2026 is written "26/..." and its index entry sorts
+// after those of 1999; dates outside the window are never written. A file
+// of more than 1024 records is read up to its 1024th record; the records
+// after it are neither shown nor ever written, so they stay as they are.
 #pragma once
 
 #include "organiser/diary/diary_record.h"

@@ -6,38 +6,38 @@ namespace foundation {
 
 // clang-format off
 const std::array<GraphicSymbol, kGraphicSymbolCount> kGraphicSymbols = {{
-    {430, "Activity 1", {0xDB, 0x00}, 1, 0,   "1"},
-    {431, "Activity 2", {0xDC, 0x00}, 1, 0,   "2"},
-    {432, "Activity 3", {0xDF, 0x00}, 1, 0,   "3"},
-    {433, "Boat",       {0x13, 0x14}, 2, 'b', ""},
-    {434, "Book",       {0xCE, 0xD9}, 2, 0,   "Bk"},
-    {435, "Car",        {0x17, 0x18}, 2, 'c', ""},
-    {436, "Card",       {0x0F, 0x10}, 2, 'A', ""},
-    {437, "Clock",      {0x1D, 0x1E}, 2, 'C', ""},
-    {438, "Club",       {0x05, 0x00}, 1, 0,   ""},
-    {439, "Computer",   {0xCA, 0xCB}, 2, 0,   "Pc"},
-    {440, "Diamond",    {0x04, 0x00}, 1, 0,   ""},
-    {441, "Diskette",   {0xB4, 0xBF}, 2, 0,   "Dk"},
-    {442, "Education",  {0xC0, 0xC1}, 2, 0,   "Ed"},
-    {443, "Elephant",   {0xB0, 0xB1}, 2, 0,   "El"},
-    {444, "Heart",      {0x03, 0x00}, 1, 0,   ""},
-    {445, "House",      {0x0D, 0x0E}, 2, 'H', ""},
-    {446, "Key",        {0xCC, 0xCD}, 2, 0,   "Ky"},
-    {447, "Letter",     {0xC8, 0xC9}, 2, 0,   "Lt"},
-    {448, "Meal",       {0xBB, 0xBC}, 2, 0,   "Ml"},
-    {449, "Medical",    {0xB2, 0xB3}, 2, 0,   "Md"},
-    {450, "Meeting",    {0x0B, 0x0C}, 2, 'M', ""},
-    {451, "Music",      {0x1B, 0x1B}, 2, 'N', ""},
-    {452, "Network",    {0xDA, 0xDA}, 2, 0,   "Nt"},
-    {453, "Plane",      {0x15, 0x16}, 2, 'p', ""},
-    {454, "Shopping",   {0xC2, 0xC3}, 2, 0,   "Sh"},
-    {455, "Spade",      {0x06, 0x00}, 1, 0,   ""},
-    {456, "Sport",      {0xB9, 0xBA}, 2, 0,   "Sp"},
-    {457, "Telephone",  {0x07, 0x08}, 2, 'P', ""},
-    {458, "Television", {0x19, 0x1A}, 2, 'T', ""},
-    {459, "Train",      {0x11, 0x12}, 2, 't', ""},
-    {460, "Visit",      {0xC4, 0xC5}, 2, 0,   "Vt"},
-    {461, "Wine Glass", {0x09, 0x0A}, 2, 'W', ""},
+    {430, {0xDB, 0x00}, 1, 0,   "1"},  // Activity 1
+    {431, {0xDC, 0x00}, 1, 0,   "2"},  // Activity 2
+    {432, {0xDF, 0x00}, 1, 0,   "3"},  // Activity 3
+    {433, {0x13, 0x14}, 2, 'b', ""},  // Boat
+    {434, {0xCE, 0xD9}, 2, 0,   "Bk"},  // Book
+    {435, {0x17, 0x18}, 2, 'c', ""},  // Car
+    {436, {0x0F, 0x10}, 2, 'A', ""},  // Card
+    {437, {0x1D, 0x1E}, 2, 'C', ""},  // Clock
+    {438, {0x05, 0x00}, 1, 0,   ""},  // Club
+    {439, {0xCA, 0xCB}, 2, 0,   "Pc"},  // Computer
+    {440, {0x04, 0x00}, 1, 0,   ""},  // Diamond
+    {441, {0xB4, 0xBF}, 2, 0,   "Dk"},  // Diskette
+    {442, {0xC0, 0xC1}, 2, 0,   "Ed"},  // Education
+    {443, {0xB0, 0xB1}, 2, 0,   "El"},  // Elephant
+    {444, {0x03, 0x00}, 1, 0,   ""},  // Heart
+    {445, {0x0D, 0x0E}, 2, 'H', ""},  // House
+    {446, {0xCC, 0xCD}, 2, 0,   "Ky"},  // Key
+    {447, {0xC8, 0xC9}, 2, 0,   "Lt"},  // Letter
+    {448, {0xBB, 0xBC}, 2, 0,   "Ml"},  // Meal
+    {449, {0xB2, 0xB3}, 2, 0,   "Md"},  // Medical
+    {450, {0x0B, 0x0C}, 2, 'M', ""},  // Meeting
+    {451, {0x1B, 0x1B}, 2, 'N', ""},  // Music
+    {452, {0xDA, 0xDA}, 2, 0,   "Nt"},  // Network
+    {453, {0x15, 0x16}, 2, 'p', ""},  // Plane
+    {454, {0xC2, 0xC3}, 2, 0,   "Sh"},  // Shopping
+    {455, {0x06, 0x00}, 1, 0,   ""},  // Spade
+    {456, {0xB9, 0xBA}, 2, 0,   "Sp"},  // Sport
+    {457, {0x07, 0x08}, 2, 'P', ""},  // Telephone
+    {458, {0x19, 0x1A}, 2, 'T', ""},  // Television
+    {459, {0x11, 0x12}, 2, 't', ""},  // Train
+    {460, {0xC4, 0xC5}, 2, 0,   "Vt"},  // Visit
+    {461, {0x09, 0x0A}, 2, 'W', ""},  // Wine Glass
 }};
 // clang-format on
 
@@ -96,6 +96,11 @@ const GraphicSymbol* graphicSymbolForCommand(int command)
     if (i < 0 || i >= kGraphicSymbolCount)
         return nullptr;
     return &kGraphicSymbols[static_cast<std::size_t>(i)];
+}
+
+const GraphicSymbol* graphicSymbolForNumber(int number)
+{
+    return graphicSymbolForCommand(kFirstGraphicCommand + number - 1);
 }
 
 std::string graphicSymbolText(const GraphicSymbol& symbol)

@@ -18,8 +18,8 @@ namespace foundation {
 // codes, the letter of its escape (0 when it is stored unchanged) and its
 // abbreviation in the display form ("" when it has none).
 struct GraphicSymbol {
-    int command;                 // menu command id, 430..461
-    const char* name;            // menu text
+    int command;                 // menu command id, 430..461 (the menu
+                                 // texts and names live in the resources)
     std::uint8_t glyphs[2];      // glyph codes; glyphs[1] unused when count is 1
     std::uint8_t glyphCount;     // 1 or 2
     char escapeLetter;           // GraphicEscape letter, or 0
@@ -34,6 +34,9 @@ extern const std::array<GraphicSymbol, kGraphicSymbolCount> kGraphicSymbols;
 
 // The symbol of menu command `command`, or nullptr.
 const GraphicSymbol* graphicSymbolForCommand(int command);
+// The symbol of graphic number 1..32 (the alarms' numbering, where 0 is
+// none), or nullptr.
+const GraphicSymbol* graphicSymbolForNumber(int number);
 
 // The first byte of every GraphicEscape.
 inline constexpr unsigned char kGraphicEscapeByte = 0xFE;

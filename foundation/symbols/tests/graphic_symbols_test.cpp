@@ -36,13 +36,16 @@ TEST(GraphicSymbolTable, CommandsRunInMenuOrderWithUniqueLetters)
         EXPECT_EQ(s.command, kFirstGraphicCommand + i);
         if (s.escapeLetter != 0) {
             ++escaped;
-            EXPECT_TRUE(letters.insert(s.escapeLetter).second) << s.name;
-            EXPECT_LT(s.glyphs[0], 0x20) << s.name;
+            EXPECT_TRUE(letters.insert(s.escapeLetter).second) << s.command;
+            EXPECT_LT(s.glyphs[0], 0x20) << s.command;
         }
     }
     EXPECT_EQ(escaped, 12);
     EXPECT_EQ(graphicSymbolForCommand(429), nullptr);
     EXPECT_EQ(graphicSymbolForCommand(462), nullptr);
+    EXPECT_EQ(graphicSymbolForNumber(1)->command, 430);
+    EXPECT_EQ(graphicSymbolForNumber(32)->command, 461);
+    EXPECT_EQ(graphicSymbolForNumber(0), nullptr);
 }
 
 TEST(GraphicEscape, EverySymbolRoundTripsThroughTheFileForm)
@@ -51,12 +54,12 @@ TEST(GraphicEscape, EverySymbolRoundTripsThroughTheFileForm)
         const std::string text = "a" + graphicSymbolText(s) + "z";
         const std::string file = encodeGraphicEscapes(text);
         for (char c : file)
-            EXPECT_FALSE(c == '\r' || c == '\n' || c == '\0') << s.name;
+            EXPECT_FALSE(c == '\r' || c == '\n' || c == '\0') << s.command;
         if (s.escapeLetter != 0)
-            EXPECT_EQ(file, bytes({'a', 0xFE, s.escapeLetter, 'z'})) << s.name;
+            EXPECT_EQ(file, bytes({'a', 0xFE, s.escapeLetter, 'z'})) << s.command;
         else
-            EXPECT_EQ(file, text) << s.name;
-        EXPECT_EQ(decodeGraphicEscapes(file), text) << s.name;
+            EXPECT_EQ(file, text) << s.command;
+        EXPECT_EQ(decodeGraphicEscapes(file), text) << s.command;
     }
 }
 
@@ -102,7 +105,7 @@ TEST(GraphicDisplayForm, AbbreviationsAndEscapes)
     };
     for (const Case& c : cases) {
         const GraphicSymbol& s = symbol(c.command);
-        EXPECT_EQ(toDisplayForm("<" + graphicSymbolText(s) + ">"), "<" + c.shown + ">") << s.name;
+        EXPECT_EQ(toDisplayForm("<" + graphicSymbolText(s) + ">"), "<" + c.shown + ">") << s.command;
     }
     // Two networks in a row stay two abbreviations; plain text is untouched.
     EXPECT_EQ(toDisplayForm(bytes({0xDA, 0xDA, 0xDA, 0xDA})), "NtNt");

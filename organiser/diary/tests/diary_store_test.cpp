@@ -416,3 +416,21 @@ TEST_F(DiaryStoreTest, RefreshTodayRebuildsAlarmsOnlyForTheDefaultDiary)
     refreshToday(today, store, hooks);
     EXPECT_EQ(rebuilt, 2);
 }
+
+TEST_F(DiaryStoreTest, DamagedRecordsAreKeptAndNeverReused)
+{
+    std::string junk = record("ab/cd/ef", makeLine("x9", "junk"));
+    junk[100] = '\0';
+    const std::string good = record("26/08/01", makeLine("09:00", "good"));
+    writeFile(junk + good + "26/08/02 half a record");
+    store.buildIndex();
+    EXPECT_EQ(store.index().recordCount, 2);
+    EXPECT_EQ(descriptionsOf(1, 8, 2026), std::vector<std::string>{"good"});
+
+    saveNew(2, 8, 2026, {makeLine(nullptr, "new")});
+    const std::string bytes = fileBytes();
+    ASSERT_EQ(bytes.size(), 3 * 213u);
+    EXPECT_EQ(bytes.substr(0, 213), junk);
+    EXPECT_EQ(bytes.substr(213, 213), good);
+    EXPECT_EQ(bytes.substr(426, 9), "26/08/02 ");
+}

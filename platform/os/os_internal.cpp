@@ -69,7 +69,7 @@ void FdGuard::reset(int fd)
 }
 
 SidecarLock::SidecarLock(SidecarLock&& other) noexcept
-    : m_fd(std::move(other.m_fd)), m_path(std::move(other.m_path))
+    : m_fd(std::move(other.m_fd)), m_path(std::move(other.m_path)), m_removeOnRelease(other.m_removeOnRelease)
 {
 }
 
@@ -79,6 +79,7 @@ SidecarLock& SidecarLock::operator=(SidecarLock&& other) noexcept
         release();
         m_fd = std::move(other.m_fd);
         m_path = std::move(other.m_path);
+        m_removeOnRelease = other.m_removeOnRelease;
     }
     return *this;
 }
@@ -105,6 +106,7 @@ SidecarLock::Result SidecarLock::acquire(const std::string& path, bool wait)
             named.st_ino == held.st_ino) {
             m_fd = std::move(fd);
             m_path = path;
+            m_removeOnRelease = !wait;
             return Result::Locked;
         }
         // The previous holder removed this lock file as we took it: the
@@ -120,7 +122,8 @@ void SidecarLock::release()
         return;
     // Removed while still held, so no-one can take a lock on it afterwards
     // believing it is the current one.
-    ::unlink(m_path.c_str());
+    if (m_removeOnRelease)
+        ::unlink(m_path.c_str());
     m_fd.reset();
     m_path.clear();
 }

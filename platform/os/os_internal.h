@@ -43,10 +43,11 @@ private:
 };
 
 // An exclusive flock on a sidecar lock file. The lock file is created when
-// missing and removed again when the lock is released, by its holder only;
-// after taking the lock the holder checks that the path still names the
-// file it locked (a releasing holder may just have removed it) and tries
-// again otherwise.
+// missing; after taking the lock the holder checks that the path still
+// names the file it locked and tries again otherwise. A lock taken without
+// waiting removes its file again on release (by the holder only, so the
+// check above sees it); a lock that waits keeps its file, since the
+// waiters queue on it.
 class SidecarLock {
 public:
     enum class Result { Locked, Busy, Failed };  // Failed leaves errno
@@ -67,6 +68,7 @@ public:
 private:
     FdGuard m_fd;
     std::string m_path;
+    bool m_removeOnRelease = false;
 };
 
 // The absolute folders of PATH (empty and relative entries, which would

@@ -1,6 +1,7 @@
 // A second process for the OS services' tests: writes and reads profile
 // values, holds a data file open, tries to open one, and records how it
 // was started.
+#include "platform/core/error.h"
 #include "platform/os/file.h"
 #include "platform/os/profile.h"
 
@@ -48,8 +49,10 @@ int main(int argc, char** argv)
         int count = std::atoi(argv[5]);
         for (int i = 0; i < count; ++i) {
             std::string key = std::string(argv[4]) + std::to_string(i);
-            if (!platform::profile::writeString(argv[3], key, std::to_string(i * 7)))
+            if (!platform::profile::writeString(argv[3], key, std::to_string(i * 7))) {
+                std::fprintf(stderr, "%s\n", platform::takeLastError().value_or("?").c_str());
                 return 1;
+            }
         }
         return 0;
     }

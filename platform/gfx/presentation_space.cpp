@@ -76,7 +76,7 @@ Rect applyMask(Surface& s, const PelMask& mask, ColourIndex index, Mix mix) {
 // backwards covers the same pels and mirrored lines mirrored pels. Only
 // the steps inside the mask are visited, so a line far outside costs
 // nothing.
-void rasteriseLine(PelMask& mask, Point a, Point b) {
+void rasteriseLine(PelMask& mask, Point a, Point b, LineType type = LineType::Solid) {
     if (mask.empty()) return;
     if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
     const long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
@@ -92,6 +92,7 @@ void rasteriseLine(PelMask& mask, Point a, Point b) {
         const int hi = std::min(std::max(a.x, b.x), area.right() - 1);
         for (int x = lo; x <= hi; ++x) {
             const long long t = sx > 0 ? x - a.x : a.x - x;
+            if (type == LineType::Dotted && t % 2 != 0) continue;
             mask.set(x, static_cast<int>(a.y + sy * minorAt(t, dx, dy)));
         }
     } else {
@@ -99,6 +100,7 @@ void rasteriseLine(PelMask& mask, Point a, Point b) {
         const int hi = std::min(b.y, area.top() - 1);
         for (int y = lo; y <= hi; ++y) {
             const long long t = y - a.y;
+            if (type == LineType::Dotted && t % 2 != 0) continue;
             mask.set(static_cast<int>(a.x + sx * minorAt(t, dy, dx)), y);
         }
     }
@@ -163,7 +165,7 @@ void PresentationSpace::polyLine(std::span<const Point> points) {
     Point from = m_position;
     for (Point p : points) {  // the mask holds a shared corner once
         p = bounded(p);
-        rasteriseLine(mask, {from.x + o.x, from.y + o.y}, {p.x + o.x, p.y + o.y});
+        rasteriseLine(mask, {from.x + o.x, from.y + o.y}, {p.x + o.x, p.y + o.y}, m_lineType);
         from = p;
     }
     m_position = from;
@@ -265,6 +267,33 @@ void PresentationSpace::charString(Point at, std::string_view text) {
     const Rect a = applyMask(*m_surface, cellPels, m_backColour, m_backMix);
     const Rect b = applyMask(*m_surface, glyphPels, m_colour, m_mix);
     m_surface->touch(unite(a, b));
+}
+
+bool PresentationSpace::image(Point topLeft, int width, int height, std::span<const std::uint8_t> rows) {
+    if (width <= 0 || height <= 0) return true;
+    const std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8;
+    if (rows.size() / stride < static_cast<std::size_t>(height)) {
+        setLastError("a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pels needs " +
+                     std::to_string(stride * static_cast<std::size_t>(height)) + " bytes");
+        return false;
+    }
+    topLeft = bounded(topLeft);
+    const Rect r = bounded(Rect{topLeft.x, topLeft.y - height + 1, width, height});
+    const Rect area = toSurface(r);
+    PelMask setPels(area);
+    PelMask clearPels(area);
+    for (int y = area.y; y < area.top(); ++y) {
+        const std::size_t row = static_cast<std::size_t>(topLeft.y + m_origin.y - y);
+        for (int x = area.x; x < area.right(); ++x) {
+            const std::size_t col = static_cast<std::size_t>(x - topLeft.x - m_origin.x);
+            if (rows[row * stride + col / 8] & (0x80 >> (col % 8))) setPels.set(x, y);
+            else clearPels.set(x, y);
+        }
+    }
+    const Rect a = applyMask(*m_surface, clearPels, m_backColour, m_backMix);
+    const Rect b = applyMask(*m_surface, setPels, m_colour, m_mix);
+    m_surface->touch(unite(a, b));
+    return true;
 }
 
 ColourIndex PresentationSpace::queryPel(Point at) const {

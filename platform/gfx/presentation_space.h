@@ -9,6 +9,7 @@
 // points. Nothing is antialiased.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -28,6 +29,10 @@ namespace platform::gfx {
 enum class Mix { Overpaint, ExclusiveOr, LeaveAlone };
 
 enum class BoxStyle { Outline, Fill, OutlineAndFill };
+
+// Lines drawn whole, or dotted: every other pel along the line, starting
+// with its lower (then left) end.
+enum class LineType { Solid, Dotted };
 
 // Logical font ids a program may create: 1..254; 0 is the system font.
 constexpr int kSystemFontId = 0;
@@ -63,6 +68,9 @@ public:
     void setClip(const Rect& clip) { m_clip = clip; }
     Rect clip() const { return m_clip; }
 
+    void setLineType(LineType type) { m_lineType = type; }
+    LineType lineType() const { return m_lineType; }
+
     // The current position, where lines, boxes and text start.
     void move(Point to);
     Point position() const { return m_position; }
@@ -92,6 +100,13 @@ public:
     void charString(std::string_view text) { charString(m_position, text); }
     // The width of `text` in pels.
     int textWidth(std::string_view text) const { return static_cast<int>(text.size()) * kCellWidth; }
+
+    // A one-bit picture of width x height pels whose top-left pel is at
+    // `topLeft`: `rows` holds the rows from the top, each (width + 7) / 8
+    // bytes, bit 7 of a byte its leftmost pel. Set bits are drawn in the
+    // colour and mix, clear bits in the background colour and background
+    // mix. Refused (false, error text) when `rows` is too short.
+    bool image(Point topLeft, int width, int height, std::span<const std::uint8_t> rows);
 
     // The colour index of the pel at `at`, or Surface::kNoPel (and an error
     // text) outside the surface.
@@ -128,6 +143,7 @@ private:
     ColourIndex m_backColour = colour::kBackground;
     Mix m_mix = Mix::Overpaint;
     Mix m_backMix = Mix::LeaveAlone;
+    LineType m_lineType = LineType::Solid;
     Point m_origin;
     Rect m_clip;
     Point m_position;

@@ -194,6 +194,24 @@ TEST(Line, FarOutsideEndsDrawOnlyTheVisiblePart) {
     EXPECT_TRUE(pelsNot(s, colour::kBlue).empty());
 }
 
+TEST(Line, DottedLinesDrawEveryOtherPelFromTheLowerEnd) {
+    gfx::Surface s(12, 12);
+    gfx::PresentationSpace ps(s);
+    ps.setLineType(gfx::LineType::Dotted);
+    ps.move({9, 3});
+    ps.line({1, 3});  // drawn from x 1
+    ps.move({11, 0});
+    ps.line({11, 4});
+    std::set<std::pair<int, int>> want;
+    for (int x = 1; x <= 9; x += 2) want.insert({x, 3});
+    for (int y = 0; y <= 4; y += 2) want.insert({11, y});
+    EXPECT_EQ(pelsNot(s, colour::kBackground), want);
+    ps.setLineType(gfx::LineType::Solid);
+    ps.move({1, 6});
+    ps.line({4, 6});
+    EXPECT_EQ(pelsNot(s, colour::kBackground).size(), want.size() + 4);
+}
+
 TEST(Line, PointUsesColourAndMix) {
     gfx::Surface s(4, 4);
     gfx::PresentationSpace ps(s);
@@ -360,6 +378,27 @@ TEST(Text, ClippedAtTheSurfaceEdges) {
     EXPECT_EQ(s.pel(0, 5), s.pel(0, 5));  // no crash; the visible part is drawn
     EXPECT_FALSE(pelsNot(s, colour::kBackground).empty());
     EXPECT_EQ(s.pel(0, 2), colour::kBackground);  // below the cells
+}
+
+TEST(Space, ImagePutsAOneBitPictureByItsTopLeftPel) {
+    gfx::Surface s(20, 20, colour::kYellow);
+    gfx::PresentationSpace ps(s);
+    ps.setColour(colour::kRed);
+    // 10 x 3 pels, two bytes a row: a frame with a gap in the middle row.
+    const std::uint8_t rows[] = {0xFF, 0xC0, 0x80, 0x40, 0xFF, 0xC0};
+    ASSERT_TRUE(ps.image({4, 12}, 10, 3, rows));
+    for (int x = 4; x < 14; ++x) {
+        EXPECT_EQ(s.pel(x, 12), colour::kRed) << x;
+        EXPECT_EQ(s.pel(x, 10), colour::kRed) << x;
+        EXPECT_EQ(s.pel(x, 11), x == 4 || x == 13 ? colour::kRed : colour::kYellow) << x;
+    }
+    EXPECT_EQ(pelsNot(s, colour::kYellow).size(), 22u);
+    // Clear bits take the background colour when the background mix paints.
+    ps.setBackMix(Mix::Overpaint);
+    ps.setBackColour(colour::kGreen);
+    ASSERT_TRUE(ps.image({4, 12}, 10, 3, rows));
+    EXPECT_EQ(s.pel(5, 11), colour::kGreen);
+    EXPECT_FALSE(ps.image({0, 0}, 10, 4, rows));  // one row short
 }
 
 TEST(Space, OriginAndClipShiftAndLimitDrawing) {

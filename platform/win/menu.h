@@ -33,6 +33,11 @@ struct MenuItem {
     std::vector<MenuItem> submenu;
 };
 
+// Parses a text in the format of the "menus.txt" resources and adds its
+// tables (replacing those of the same ids); false with an error text naming
+// the line when it is malformed. Tests bring their own tables this way.
+bool loadMenuResources(std::string_view text);
+
 // The menu bar of a frame (kNoWindow when it has none) and its system menu.
 Hwnd frameMenu(Hwnd frame);
 Hwnd systemMenu(Hwnd frame);

@@ -1,0 +1,483 @@
+// Standard frames: creation with client, menu bar, system menu and
+// accelerators, the frame metrics and calcFrameRect, the frame's own
+// procedure, its system commands, minimising to a desktop icon and
+// restoring, icon places, and the switch-list entry.
+#include "platform/win/frame.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "platform/core/cp437.h"
+#include "platform/core/error.h"
+#include "platform/win/menu.h"
+#include "platform/win/win_internal.h"
+#include "platform/win/window.h"
+
+namespace platform {
+namespace win {
+namespace {
+
+constexpr const char* kFrameClass = "#frame";
+constexpr const char* kMenuClass = "#menu";
+
+// Pels of the frame's parts.
+constexpr int kSizeBorder = 4;
+constexpr int kDialogBorder = 3;
+constexpr int kThinBorder = 1;
+constexpr int kTitleHeight = 20;
+constexpr int kMenuBarHeight = 20;
+// Icons along the bottom of the desktop.
+constexpr int kIconMargin = 4;
+constexpr int kIconGap = 12;
+
+// The system menu's own items, in their order.
+struct SysItem {
+    SysCommand command;
+    const char* text;
+};
+constexpr SysItem kSysItems[] = {
+    {SysCommand::Restore, "~Restore\tAlt+F5"},
+    {SysCommand::Move, "~Move\tAlt+F7"},
+    {SysCommand::Size, "~Size\tAlt+F8"},
+    {SysCommand::Minimise, "Mi~nimize\tAlt+F9"},
+    {SysCommand::Close, "~Close\tAlt+F4"},
+};
+
+std::vector<MenuItem> systemMenuItems(std::uint32_t flags)
+{
+    std::vector<MenuItem> items;
+    for (const SysItem& s : kSysItems) {
+        if (s.command == SysCommand::Size && !(flags & kFrameSizeBorder)) continue;
+        if (s.command == SysCommand::Minimise && !(flags & kFrameMinButton)) continue;
+        if (s.command == SysCommand::Close) {
+            MenuItem separator;
+            separator.separator = true;
+            items.push_back(separator);
+        }
+        MenuItem item;
+        item.id = static_cast<int>(s.command);
+        item.text = s.text;
+        item.enabled = s.command != SysCommand::Restore;
+        items.push_back(item);
+    }
+    return items;
+}
+
+Hwnd createMenuWindow(Hwnd frame, int id, bool system, std::vector<MenuItem> items)
+{
+    CreateParams p;
+    p.parent = frame;
+    p.className = kMenuClass;
+    p.id = id;
+    return createWindowWith(p, [&](Window& w) {
+        w.menu = std::make_unique<MenuData>();
+        w.menu->frame = frame;
+        w.menu->system = system;
+        w.menu->items = std::move(items);
+    });
+}
+
+// The next place along the bottom of the desktop that no other icon holds.
+Point freeIconSlot(Hwnd self)
+{
+    const Size icon = iconSize();
+    const int pitch = icon.cx + kIconGap;
+    const int across = std::max(1, (desktopSize().cx - kIconMargin) / pitch);
+    for (int slot = 0; slot < 1000; ++slot) {
+        const Point p{kIconMargin + (slot % across) * pitch, kIconMargin + (slot / across) * (icon.cy + kIconGap)};
+        bool taken = false;
+        for (Window* w : allWindows()) {
+            if (!w->frame || w->handle == self || !w->frame->minimised) continue;
+            const Point q = w->frame->iconPos;
+            if (q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + icon.cy && p.y < q.y + icon.cy) taken = true;
+        }
+        if (!taken) return p;
+    }
+    return {kIconMargin, kIconMargin};
+}
+
+void placeIcon(Window& w)
+{
+    if (!w.frame->icon) return;
+    const Size icon = iconSize();
+    w.frame->icon->setGeometry(w.frame->iconPos.x, desktopHeight() - w.frame->iconPos.y - icon.cy, icon.cx, icon.cy);
+}
+
+void setSysItem(Hwnd frame, SysCommand command, bool enable)
+{
+    if (Hwnd sys = systemMenu(frame)) {
+        if (menuItem(sys, static_cast<int>(command))) enableMenuItem(sys, static_cast<int>(command), enable);
+    }
+}
+
+}  // namespace
+
+FrameMetrics frameMetrics(std::uint32_t flags)
+{
+    FrameMetrics m;
+    if (flags & kFrameSizeBorder)
+        m.border = kSizeBorder;
+    else if (flags & kFrameDlgBorder)
+        m.border = kDialogBorder;
+    else if (flags & kFrameBorder)
+        m.border = kThinBorder;
+    if (flags & (kFrameTitleBar | kFrameSysMenu | kFrameMinButton)) m.title = kTitleHeight;
+    if (flags & kFrameMenu) m.menuBar = kMenuBarHeight;
+    return m;
+}
+
+void layoutFrame(Window& frame)
+{
+    if (!frame.frame) return;
+    if (Window* c = find(frame.frame->client); c && !frame.frame->minimised) {
+        const Rect r = calcFrameRect(frame.frame->flags, Rect{0, 0, frame.pos.cx, frame.pos.cy}, true);
+        applyPos(*c, WindowPos{r.left, r.bottom, std::max(0, r.width()), std::max(0, r.height())}, false);
+    }
+    repaintFrame(frame);
+}
+
+MResult frameProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
+{
+    const Hwnd client = frameClient(hwnd);
+    switch (msg) {
+    case Msg::Close:
+    case Msg::Command:
+    case Msg::Help:
+    case Msg::SaveApplication:
+    case Msg::Char:
+        return client ? sendMessage(client, msg, mp1, mp2) : defaultWindowProc(hwnd, msg, mp1, mp2);
+    case Msg::SysCommand:
+        deliverSysCommand(hwnd, static_cast<SysCommand>(shortLow(mp1)));
+        return 0;
+    default:
+        return defaultWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+MResult menuProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) { return defaultWindowProc(hwnd, msg, mp1, mp2); }
+
+void ensureInternalClasses()
+{
+    registerInternalClass(kFrameClass, frameProc);
+    registerInternalClass(kMenuClass, menuProc);
+}
+
+void destroyFrameParts(Window& w)
+{
+    if (!w.frame) return;
+    if (QWidget* icon = w.frame->icon) {
+        w.frame->icon = nullptr;
+        icon->hide();
+        icon->deleteLater();
+    }
+}
+
+void deliverSysCommand(Hwnd frame, SysCommand command)
+{
+    Window* f = find(frame);
+    if (!f || !f->frame) return;
+    switch (command) {
+    case SysCommand::Close:
+        postMessage(f->frame->client ? f->frame->client : frame, Msg::Close);
+        break;
+    case SysCommand::Minimise:
+        if (f->frame->flags & kFrameMinButton) minimiseWindow(frame);
+        break;
+    case SysCommand::Restore:
+        restoreWindow(frame);
+        break;
+    case SysCommand::Move:
+        startFrameMove(frame);
+        break;
+    case SysCommand::Size:
+        if ((f->frame->flags & kFrameSizeBorder) && f->widget && f->widget->windowHandle())
+            f->widget->windowHandle()->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
+        break;
+    case SysCommand::TaskManager:
+        break;
+    }
+}
+
+}  // namespace win
+
+using namespace win;
+
+StdWindow createStdWindow(const StdWindowParams& params)
+{
+    if (!params.clientClass.empty() && !classRegistered(params.clientClass)) {
+        setLastError("createStdWindow: class \"" + std::string(params.clientClass) + "\" is not registered");
+        return {};
+    }
+    const std::vector<MenuItem>* menu = nullptr;
+    if (params.frameFlags & kFrameMenu) {
+        menu = menuResource(params.resourceId);
+        if (!menu) {
+            setLastError("createStdWindow: no menu " + std::to_string(params.resourceId) + " in the program's resources");
+            return {};
+        }
+    }
+    const std::vector<Accelerator>* accels = nullptr;
+    if (params.frameFlags & kFrameAccelTable) {
+        accels = acceleratorResource(params.resourceId);
+        if (!accels) {
+            setLastError("createStdWindow: no accelerator table " + std::to_string(params.resourceId) +
+                         " in the program's resources");
+            return {};
+        }
+    }
+    CreateParams p;
+    p.parent = kDesktop;
+    p.className = kFrameClass;
+    p.text = params.title;
+    p.style = params.frameStyle & ~kStyleVisible;
+    p.owner = params.owner;
+    const Hwnd frame = createWindowWith(p, [&](Window& w) {
+        w.frame = std::make_unique<FrameData>();
+        w.frame->flags = params.frameFlags;
+        if (windowSystemUp()) w.widget = createFrameWidget(w);
+    });
+    if (!frame) return {};
+    Window* f = find(frame);
+    if (params.frameFlags & kFrameSysMenu) f->frame->sysMenu = createMenuWindow(frame, kFrameSysMenuId, true, systemMenuItems(params.frameFlags));
+    if (menu) f->frame->menu = createMenuWindow(frame, kFrameMenuId, false, *menu);
+    if (accels) f->frame->accelerators = *accels;
+    if (!params.clientClass.empty()) {
+        CreateParams c;
+        c.parent = frame;
+        c.className = params.clientClass;
+        c.style = params.clientStyle | kStyleVisible;
+        c.id = kFrameClientId;
+        c.createData = params.createData;
+        const Rect r = calcFrameRect(params.frameFlags, Rect{0, 0, 0, 0}, true);
+        c.pos = {r.left, r.bottom, 0, 0};
+        // The frame knows its client before the client's Create runs.
+        const Hwnd client = createWindowWith(c, [frame](Window& w) {
+            if (Window* ff = find(frame)) ff->frame->client = w.handle;
+        });
+        if (!client) {
+            const std::string why = takeLastError().value_or("the client was not created");
+            if (isWindow(frame)) destroyWindow(frame);
+            setLastError("createStdWindow: " + why);
+            return {};
+        }
+        if ((f = find(frame))) f->frame->client = client;
+    }
+    if (!(f = find(frame))) return {};
+    if (params.frameFlags & kFrameTaskList) addSwitchEntry(frame, params.title);
+    if (params.frameStyle & kStyleVisible) showWindow(frame, true);
+    return StdWindow{frame, frameClient(frame)};
+}
+
+bool isFrame(Hwnd hwnd)
+{
+    Window* w = find(hwnd);
+    return w && w->frame;
+}
+
+Hwnd frameClient(Hwnd frame)
+{
+    Window* w = find(frame);
+    return w && w->frame ? w->frame->client : kNoWindow;
+}
+
+Hwnd frameOf(Hwnd hwnd)
+{
+    for (Window* w = find(hwnd); w; w = find(w->parent))
+        if (w->frame) return w->handle;
+    return kNoWindow;
+}
+
+std::uint32_t frameFlags(Hwnd frame)
+{
+    Window* w = find(frame);
+    return w && w->frame ? w->frame->flags : 0;
+}
+
+Rect calcFrameRect(std::uint32_t flags, const Rect& rect, bool toClient)
+{
+    const FrameMetrics m = frameMetrics(flags);
+    const int top = m.border + m.title + m.menuBar;
+    if (toClient) return Rect{rect.left + m.border, rect.bottom + m.border, rect.right - m.border, rect.top - top};
+    return Rect{rect.left - m.border, rect.bottom - m.border, rect.right + m.border, rect.top + top};
+}
+
+std::optional<Rect> calcFrameRect(Hwnd frame, const Rect& rect, bool toClient)
+{
+    Window* w = findOrError(frame, "calcFrameRect");
+    if (!w) return std::nullopt;
+    if (!w->frame) {
+        setLastError("calcFrameRect: the window is not a frame");
+        return std::nullopt;
+    }
+    return calcFrameRect(w->frame->flags, rect, toClient);
+}
+
+bool minimiseWindow(Hwnd frame)
+{
+    Window* w = findOrError(frame, "minimiseWindow");
+    if (!w) return false;
+    if (!w->frame) {
+        setLastError("minimiseWindow: the window is not a frame");
+        return false;
+    }
+    if (w->frame->minimised) return true;
+    FrameData& fd = *w->frame;
+    fd.minimised = true;
+    fd.restorePos = w->pos;
+    if (fd.iconPos.x == -1 && fd.iconPos.y == -1) fd.iconPos = freeIconSlot(frame);
+    if (activeWindow() == frame) fd.lastFocus = focusWindow();
+    if (windowSystemUp()) {
+        if (!fd.icon) {
+            fd.icon = createIconWidget(frame);
+            fd.icon->setWindowTitle(QString::fromStdString(cp437::toUtf8(fd.switchTitle.empty() ? w->text : fd.switchTitle)));
+        }
+        placeIcon(*w);
+        if (w->widget) w->widget->hide();
+    }
+    setSysItem(frame, SysCommand::Restore, true);
+    setSysItem(frame, SysCommand::Minimise, false);
+    setSysItem(frame, SysCommand::Size, false);
+    const Hwnd client = fd.client;
+    if (client) sendMessage(client, Msg::MinMax, 1, 0);
+    if (Window* c = find(client); c && (w = find(frame)) && w->frame->minimised) {
+        if (c->widget && w->frame->icon) c->widget->setParent(w->frame->icon);
+        const Size icon = iconSize();
+        applyPos(*c, WindowPos{0, 0, icon.cx, icon.cy}, false);
+        if ((c = find(client))) {
+            if (c->widget) c->widget->setVisible(c->visible);
+            setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, true);
+        }
+    }
+    if ((w = find(frame)) && w->visible && w->frame->icon) w->frame->icon->show();
+    return true;
+}
+
+bool restoreWindow(Hwnd frame)
+{
+    Window* w = findOrError(frame, "restoreWindow");
+    if (!w) return false;
+    if (!w->frame) {
+        setLastError("restoreWindow: the window is not a frame");
+        return false;
+    }
+    if (!w->frame->minimised) return true;
+    w->frame->minimised = false;
+    setSysItem(frame, SysCommand::Restore, false);
+    setSysItem(frame, SysCommand::Minimise, true);
+    setSysItem(frame, SysCommand::Size, true);
+    if (!(w = find(frame))) return false;
+    const Hwnd client = w->frame->client;
+    if (client) sendMessage(client, Msg::MinMax, 0, 0);
+    if (!(w = find(frame))) return false;
+    if (Window* c = find(client); c && c->widget && w->widget) c->widget->setParent(w->widget);
+    if (w->frame->icon) w->frame->icon->hide();
+    placeWidget(*w);
+    layoutFrame(*w);
+    if (Window* c = find(client)) {
+        if (c->widget) c->widget->setVisible(c->visible);
+        setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, true);
+    }
+    if ((w = find(frame)) && w->visible) {
+        if (w->widget) w->widget->show();
+        setActiveWindow(frame);
+    }
+    return true;
+}
+
+bool isMinimised(Hwnd frame)
+{
+    Window* w = find(frame);
+    return w && w->frame && w->frame->minimised;
+}
+
+Point iconPosition(Hwnd frame)
+{
+    Window* w = find(frame);
+    return w && w->frame ? w->frame->iconPos : Point{-1, -1};
+}
+
+bool setIconPosition(Hwnd frame, Point position)
+{
+    Window* w = findOrError(frame, "setIconPosition");
+    if (!w) return false;
+    if (!w->frame) {
+        setLastError("setIconPosition: the window is not a frame");
+        return false;
+    }
+    w->frame->iconPos = position;
+    if (w->frame->minimised) {
+        if (position.x == -1 && position.y == -1) w->frame->iconPos = freeIconSlot(frame);
+        placeIcon(*w);
+    }
+    return true;
+}
+
+std::optional<WindowPos> restorePosition(Hwnd frame)
+{
+    Window* w = findOrError(frame, "restorePosition");
+    if (!w) return std::nullopt;
+    if (!w->frame) {
+        setLastError("restorePosition: the window is not a frame");
+        return std::nullopt;
+    }
+    return w->pos;
+}
+
+bool setRestorePosition(Hwnd frame, const WindowPos& pos)
+{
+    Window* w = findOrError(frame, "setRestorePosition");
+    if (!w) return false;
+    if (!w->frame) {
+        setLastError("setRestorePosition: the window is not a frame");
+        return false;
+    }
+    if (w->frame->minimised) {
+        w->pos = pos;
+        return true;
+    }
+    return setWindowPos(frame, kNoWindow, pos.x, pos.y, pos.cx, pos.cy, kSwpMove | kSwpSize);
+}
+
+bool startFrameMove(Hwnd frame)
+{
+    Window* w = findOrError(frame, "startFrameMove");
+    if (!w) return false;
+    QWidget* widget = w->frame && w->frame->minimised ? w->frame->icon : w->widget;
+    if (widget && widget->windowHandle() && widget->windowHandle()->startSystemMove()) return true;
+    setLastError("startFrameMove: the window manager does not move this window");
+    return false;
+}
+
+bool addSwitchEntry(Hwnd frame, std::string_view title)
+{
+    Window* w = findOrError(frame, "addSwitchEntry");
+    if (!w) return false;
+    if (!w->frame) {
+        setLastError("addSwitchEntry: the window is not a frame");
+        return false;
+    }
+    w->frame->switchTitle = std::string(title);
+    const QString t = QString::fromStdString(cp437::toUtf8(title));
+    if (w->widget) w->widget->setWindowTitle(t);
+    if (w->frame->icon) w->frame->icon->setWindowTitle(t);
+    return true;
+}
+
+std::string switchEntryTitle(Hwnd frame)
+{
+    Window* w = find(frame);
+    return w && w->frame ? w->frame->switchTitle : std::string();
+}
+
+void sendSaveApplication()
+{
+    std::vector<Hwnd> clients;
+    for (Window* w : allWindows())
+        if (w->frame && w->frame->client) clients.push_back(w->frame->client);
+    for (Hwnd client : clients)
+        if (isWindow(client)) sendMessage(client, Msg::SaveApplication);
+}
+
+}  // namespace platform

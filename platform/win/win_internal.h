@@ -1,0 +1,165 @@
+// Inside the window system only: the window records, the registry that
+// maps handles to them, the frame and menu data they carry, and the calls
+// the window, queue, frame, menu and widget files make of each other.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/surface.h"
+#include "platform/win/frame.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/types.h"
+#include "platform/win/window.h"
+
+class QWidget;
+
+namespace platform::win {
+
+
+struct WindowClass {
+    std::string name;
+    WindowProc proc;
+    std::uint32_t styles = 0;
+    int words = 0;
+};
+
+struct FrameData {
+    std::uint32_t flags = 0;
+    Hwnd client;
+    Hwnd menu;                 // menu bar window, if any
+    Hwnd sysMenu;              // system menu window, if any
+    std::vector<Accelerator> accelerators;
+    bool minimised = false;
+    WindowPos restorePos;      // place and size while not minimised
+    Point iconPos{-1, -1};
+    std::string switchTitle;   // CP437
+    Hwnd lastFocus;            // focus inside the frame when it was deactivated
+    QWidget* icon = nullptr;     // the desktop icon while minimised
+};
+
+struct MenuData {
+    Hwnd frame;                // the frame the menu belongs to
+    bool system = false;
+    std::vector<MenuItem> items;
+};
+
+struct Window {
+    Hwnd handle;
+    Hwnd parent;
+    Hwnd owner;
+    std::string className;
+    WindowProc proc;
+    std::uint32_t classStyles = 0;
+    std::uint32_t style = 0;
+    std::string text;          // CP437
+    int id = 0;
+    WindowPos pos;             // in the parent's coordinates
+    bool visible = false;
+    bool enabled = true;
+    std::vector<std::intptr_t> words;
+    std::intptr_t userWord = 0;
+    std::vector<Hwnd> children;   // z-order, top first
+
+    // Painting.
+    std::optional<gfx::Rect> invalid;   // bounding rectangle of the update area
+    bool needErase = false;
+    bool painting = false;
+    bool paintedThisDispatch = false;
+    std::unique_ptr<gfx::Surface> surface;
+
+    // Screen part.
+    QWidget* widget = nullptr;     // WindowWidget, FrameWidget or the hosted widget
+    bool hosted = false;
+    std::unique_ptr<FrameData> frame;
+    std::unique_ptr<MenuData> menu;
+    bool destroying = false;
+    std::uint64_t order = 0;       // creation order, for paint generation
+};
+
+// --- Registry -----------------------------------------------------------------
+
+Window* find(Hwnd hwnd);
+// As find, and leaves "<call>: no such window" when missing.
+Window* findOrError(Hwnd hwnd, const char* call);
+std::vector<Window*> allWindows();   // in creation order
+bool windowSystemUp();
+Hwnd topLevelOf(Hwnd hwnd);
+QWidget* parentWidgetFor(Hwnd parent);
+Hwnd createWindowWith(const CreateParams& params, const std::function<void(Window&)>& setup);
+void registerInternalClass(std::string_view name, WindowProc proc);
+
+// Sends a message without the existence check (the window is alive).
+MResult callProc(Window& w, Msg msg, MParam mp1, MParam mp2);
+
+// --- Geometry ------------------------------------------------------------------
+
+int desktopHeight();
+// Places the window's widget from its pos (after a change of pos or of
+// the parent's height).
+void placeWidget(Window& w);
+void placeChildren(Window& w);
+// Changes the window's size, sends Size, resizes its surface and
+// invalidates per class style; does not touch the widget when `fromQt`.
+void applyPos(Window& w, const WindowPos& pos, bool fromQt);
+void setInvalid(Window& w, const gfx::Rect& r, bool erase);
+// Whether mouse and key input may reach the window (it and its ancestors enabled).
+bool inputEnabled(Hwnd hwnd);
+
+// --- Queue -----------------------------------------------------------------------
+
+void postInput(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2);
+void postTask(std::function<void()> task);
+void dropMessagesFor(Hwnd hwnd);
+// Timers: the due timer that passes the filter, rescheduling it when `take`.
+bool takeDueTimer(const MessageFilter& filter, bool take, Message& out);
+void dropTimersFor(Hwnd hwnd);
+void resetTimers();
+void resetQueue();
+
+// --- Frames, menus, input --------------------------------------------------------
+
+MResult frameProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2);
+MResult menuProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2);
+void ensureInternalClasses();
+void destroyFrameParts(Window& w);
+// Frame metrics of a flags word: border width, title bar, menu bar heights.
+struct FrameMetrics {
+    int border = 0;
+    int title = 0;
+    int menuBar = 0;
+};
+FrameMetrics frameMetrics(std::uint32_t flags);
+void layoutFrame(Window& frame);
+// A Char message from Qt for `target` (the focus window): accelerators of
+// its frame first, the menu mnemonics, then the message itself.
+void deliverKey(Hwnd target, MParam mp1, MParam mp2);
+void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int x, int y);
+void frameActivated(Hwnd frame, bool active);
+void deliverSysCommand(Hwnd frame, SysCommand command);
+
+// The widget of a plain window that shows its surface.
+QWidget* createWindowWidget(Window& w, QWidget* parent);
+QWidget* createFrameWidget(Window& w);
+QWidget* createIconWidget(Hwnd frame);
+void repaintFrame(Window& frame);
+QWidget* topLevelWidgetOf(Hwnd hwnd);
+
+// Menu and accelerator tables of the program's "menus.txt" resources.
+const std::vector<MenuItem>* menuResource(int id);
+const std::vector<Accelerator>* acceleratorResource(int id);
+// The top-level items of a frame's menu bar as drawn: their x range.
+struct MenuBarSlot {
+    int left = 0;
+    int right = 0;
+};
+std::vector<MenuBarSlot> menuBarSlots(Window& frame);
+
+}  // namespace platform::win

@@ -1,0 +1,99 @@
+// The clock source and the sound output: the system clock, a replacement
+// source, the test sink, and silence that keeps a tone's length.
+#include "platform/os/clock.h"
+#include "platform/os/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+class FixedClock : public ClockSource {
+public:
+    DateTime now() override { return m_now; }
+    std::int64_t milliseconds() override { return m_ms; }
+    DateTime m_now;
+    std::int64_t m_ms = 0;
+};
+
+TEST(Clock, SystemClockGivesLocalTime)
+{
+    std::time_t before = std::time(nullptr);
+    DateTime d = currentDateTime();
+    std::time_t after = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&before, &tm);
+    std::tm tmAfter{};
+    ::localtime_r(&after, &tmAfter);
+    EXPECT_TRUE(d.year == tm.tm_year + 1900 || d.year == tmAfter.tm_year + 1900);
+    EXPECT_TRUE(d.month == tm.tm_mon + 1 || d.month == tmAfter.tm_mon + 1);
+    EXPECT_TRUE(d.weekday == tm.tm_wday || d.weekday == tmAfter.tm_wday);
+    EXPECT_GE(d.hundredths, 0);
+    EXPECT_LE(d.hundredths, 99);
+    EXPECT_LE(d.second, 59);
+    std::int64_t a = monotonicMilliseconds(), b = monotonicMilliseconds();
+    EXPECT_LE(a, b);
+}
+
+TEST(Clock, ASourceReplacesTheSystemClockUntilRemoved)
+{
+    auto fake = std::make_shared<FixedClock>();
+    fake->m_now.year = 2088;
+    fake->m_now.month = 12;
+    fake->m_now.day = 31;
+    fake->m_ms = 123456;
+    auto previous = setClockSource(fake);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(currentDateTime().year, 2088);
+    EXPECT_EQ(currentDateTime().day, 31);
+    EXPECT_EQ(monotonicMilliseconds(), 123456);
+    fake->m_ms += 1000;
+    EXPECT_EQ(monotonicMilliseconds(), 124456);
+    EXPECT_EQ(setClockSource(nullptr), fake);  // the system clock again
+    EXPECT_NE(monotonicMilliseconds(), 124456);
+}
+
+TEST(Sound, TheSinkRecordsInsteadOfPlaying)
+{
+    std::vector<AlarmKind> alarms;
+    std::vector<std::pair<int, int>> tones;
+    setSoundSink({[&](AlarmKind k) { alarms.push_back(k); },
+                  [&](int f, int ms) { tones.emplace_back(f, ms); }});
+    auto start = std::chrono::steady_clock::now();
+    alarm(AlarmKind::Warning);
+    alarm(AlarmKind::Note);
+    tone(1000, 5000);
+    tone(32767, 5000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // no time passes
+    SoundSink previous = setSoundSink({});
+    EXPECT_TRUE(previous.onAlarm && previous.onTone);
+    EXPECT_EQ(alarms, (std::vector<AlarmKind>{AlarmKind::Warning, AlarmKind::Note}));
+    EXPECT_EQ(tones, (std::vector<std::pair<int, int>>{{1000, 5000}, {32767, 5000}}));
+}
+
+TEST(Sound, WithoutASoundServerAToneStillTakesItsTime)
+{
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/kestrel-test-socket", 1);
+    struct Case {
+        int frequency;
+        int milliseconds;
+    };
+    const Case cases[] = {{440, 150}, {32767, 150}, {20, 100}, {1000, 0}, {1000, -5}};
+    for (const Case& c : cases) {
+        auto start = std::chrono::steady_clock::now();
+        tone(c.frequency, c.milliseconds);
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_GE(took.count(), std::max(c.milliseconds, 0)) << c.frequency;
+        EXPECT_LT(took.count(), std::max(c.milliseconds, 0) + 3000) << c.frequency;
+    }
+    alarm(AlarmKind::Error);  // silent, and it returns
+    ::unsetenv("PULSE_SERVER");
+}
+
+}  // namespace

@@ -151,6 +151,9 @@ LoadResult Sheet::loadSheet(std::string_view fileName)
     if (!platform::fileExists(fileName))
         return LoadResult::Missing;
     clearSheet();
+    // A sheet that could not be loaded is a new, unnamed sheet: a later
+    // "Save to Current File" must not write it over the previous file.
+    m_sheetFileName.clear();
 
     // Only the records a header can announce are ever read, however long
     // the file is.

@@ -50,6 +50,16 @@ FileStatus statusFor(std::string_view name, int err)
     }
 }
 
+// A file without any write permission is read-only, whoever asks (as the
+// read-only attribute always was, also for the administrator).
+bool isReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+FileStatus readOnly(std::string_view name)
+{
+    setLastError(shown(name) + ": the file is read-only");
+    return FileStatus::AccessDenied;
+}
+
 FileStatus inUse(std::string_view name)
 {
     setLastError(shown(name) + ": in use by another program");
@@ -196,6 +206,8 @@ FileStatus File::open(std::string_view name, OpenMode mode, Access access)
         setLastError(shown(name) + ": not a data file");
         return FileStatus::AccessDenied;
     }
+    if (impl->writable && isReadOnly(st))
+        return readOnly(name);
     ::fcntl(impl->fd.get(), F_SETFL, ::fcntl(impl->fd.get(), F_GETFL) & ~O_NONBLOCK);
     // Emptied only once the lock is ours.
     if (mode == OpenMode::CreateOrTruncate) {
@@ -358,6 +370,9 @@ FileStatus replaceWholeFile(std::string_view name, std::string_view contents)
             setLastError(shown(name) + ": not a data file");
             return FileStatus::AccessDenied;
         }
+        // The rename would pass over a file the user made read-only.
+        if (isReadOnly(st))
+            return readOnly(name);
         mode = static_cast<int>(st.st_mode & 07777);
     }
     if (!os_internal::atomicReplace(folder, base, target, contents, mode))

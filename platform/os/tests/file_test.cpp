@@ -155,6 +155,17 @@ TEST_F(FileTest, WholeFileReplaceKeepsModeAndLeavesNoTemporaryFile)
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"NOTE.$N$"});
 }
 
+TEST_F(FileTest, ReadOnlyFileIsNeitherReplacedNorOpenedForWriting)
+{
+    writeFile("KEEP.$N$", "kept");
+    ASSERT_EQ(::chmod("KEEP.$N$", 0444), 0);
+    EXPECT_EQ(replaceWholeFile("KEEP.$N$", "lost"), FileStatus::AccessDenied);
+    File file;
+    EXPECT_EQ(file.open("KEEP.$N$", OpenMode::Existing, Access::ReadWrite), FileStatus::AccessDenied);
+    EXPECT_EQ(file.open("KEEP.$N$", OpenMode::Existing, Access::Read), FileStatus::Ok);
+    EXPECT_EQ(readFile("KEEP.$N$"), "kept");
+}
+
 TEST_F(FileTest, WholeFileReplaceThroughALinkReplacesTheLinkedFile)
 {
     ASSERT_EQ(::mkdir("store", 0755), 0);

@@ -20,6 +20,7 @@ constexpr int kInvalidFormula = 331; // "Invalid Formula"
 constexpr int kZeroDivide = 332;     // "Zero Divide!"
 constexpr int kOverflow = 333;       // "Overflow!"
 constexpr int kDamagedFile = 334;    // "Mini-Spread File is damaged!"
+constexpr int kShortFile = 335;      // "Mini-Spread File is incomplete!^..."
 }  // namespace string_id
 
 enum class MessageStyle {

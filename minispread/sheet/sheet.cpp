@@ -190,6 +190,9 @@ LoadResult Sheet::loadSheet(std::string_view fileName)
     m_lastRow = parsed.lastRow;
     m_sheetModified = false;
     nameFile(fileName);
+    // What was read stays loaded; the user learns that the rest is missing.
+    if (parsed.status == ParseStatus::Short)
+        fileMessage(string_id::kShortFile);
     return LoadResult::Loaded;
 }
 

@@ -15,7 +15,8 @@
 namespace minispread {
 
 enum class LoadResult {
-    Loaded,    // the file's sheet is in memory
+    Loaded,    // the file's sheet is in memory (a short file's cells
+               // missing from it blank, after a notice)
     Missing,   // no such file: nothing changed, nothing said
     Failed,    // the sheet has been cleared and the reason reported
 };

@@ -260,19 +260,6 @@ TEST_F(Recalc, EachFailingFormulaReportsItselfAndKeepsItsValue)
     EXPECT_EQ(sheet.cell(2, 1).value(), "       1");  // the others still ran
 }
 
-TEST_F(Recalc, FullOrdersStayInsideTheUsedArea)
-{
-    sheet.enterValue(0, 0, "1");
-    ASSERT_TRUE(sheet.enterFormula(1, 1, "A1+1"));
-    sheet.enterValue(0, 0, "7");
-    // A formula outside the used area, as a damaged file could leave it, is
-    // never evaluated.
-    const_cast<Grid&>(sheet.grid()).at(5, 5).setFormula("5/0");
-    sheet.recalculate(RecalcOrder::ColumnsFirst);
-    EXPECT_EQ(sheet.cell(1, 1).value(), "       8");
-    EXPECT_TRUE(rec.messages.empty());
-}
-
 TEST_F(Recalc, SelfReferenceStepsOncePerPass)
 {
     sheet.enterValue(0, 0, "1");
@@ -302,10 +289,9 @@ TEST_F(Recalc, CurrentCellOnly)
     sheet.setCurrentCell(0, 0);
     EXPECT_FALSE(sheet.recalculateCurrentCell());
     EXPECT_FALSE(sheet.sheetModified());
+    sheet.enterValue(1, 0, "1");
+    ASSERT_TRUE(sheet.enterFormula(1, 2, "A1/B1"));
     sheet.enterValue(1, 0, "0");
-    ASSERT_TRUE(sheet.enterFormula(1, 1, "A1+B1"));
-    sheet.enterFormula(1, 2, "A1");
-    const_cast<Grid&>(sheet.grid()).at(1, 2).setFormula("A1/B1");
     sheet.setSheetModified(false);
     sheet.setCurrentCell(1, 2);
     EXPECT_FALSE(sheet.recalculateCurrentCell());

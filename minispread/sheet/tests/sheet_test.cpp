@@ -281,6 +281,11 @@ TEST_F(SheetFile, ShortFileKeepsWhatWasReadAndBlanksTheRest)
     EXPECT_TRUE(sheet.cell(1, 1).valueBlank());
     EXPECT_TRUE(sheet.cell(1, 2).valueBlank());
     EXPECT_TRUE(sheet.cell(1, 2).formulaBlank());
+    EXPECT_EQ(sheet.sheetFileName(), "CUT1.$$S");
+    ASSERT_EQ(m_rec.messages.size(), 1u);
+    EXPECT_EQ(m_rec.messages[0].stringId, 335);
+    EXPECT_EQ(m_rec.messages[0].text,
+              "Mini-Spread File is incomplete!^The cells missing from it are left blank.");
 
     // Cut inside the fifth formula record (B2): the value texts all stand.
     writeBytes("CUT2.$$S", bytes.substr(0, 9 + 6 * 11 + 4 * 33 + 10));
@@ -289,11 +294,13 @@ TEST_F(SheetFile, ShortFileKeepsWhatWasReadAndBlanksTheRest)
     EXPECT_TRUE(sheet.cell(1, 1).formulaBlank());
     EXPECT_TRUE(sheet.cell(1, 2).formulaBlank());
 
-    // Only the last separator missing: every text is there.
-    writeBytes("CUT3.$$S", bytes.substr(0, bytes.size() - 2));
+    EXPECT_EQ(m_rec.messages.size(), 2u);
+
+    // Only the last record's "|" CR LF missing: every text is there.
+    writeBytes("CUT3.$$S", bytes.substr(0, bytes.size() - 3));
     ASSERT_EQ(sheet.loadSheet("CUT3.$$S"), LoadResult::Loaded);
     expectBudget(sheet);
-    EXPECT_TRUE(m_rec.messages.empty());
+    EXPECT_EQ(m_rec.messages.size(), 2u);
 }
 
 TEST_F(SheetFile, CompactLayoutIsReadAndSavedAsText)

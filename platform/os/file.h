@@ -38,8 +38,10 @@ enum class OpenMode {
 enum class Access { Read, ReadWrite };
 
 // One open data file. The lock is taken on open (without waiting: a second
-// opener gets AccessDenied) and released by close() or the destructor;
-// writes are flushed when the file closes.
+// opener, in this program or another, gets AccessDenied) and released by
+// close() or the destructor; writes are flushed when the file closes. A
+// file without write permission is read-only: opening it for writing (or
+// emptying it) gives AccessDenied.
 class File {
 public:
     File();
@@ -75,17 +77,23 @@ FileStatus readWholeFile(std::string_view name, std::string& contents);
 
 // Replaces the whole file under its lock: writes a temporary file beside it,
 // flushes it and renames it over the old one, so a crash never leaves half
-// a file.
+// a file. The new file keeps the old one's permissions; a read-only file is
+// refused (AccessDenied). A data file that is a symbolic link stays one:
+// the file it names is replaced.
 FileStatus replaceWholeFile(std::string_view name, std::string_view contents);
 
 bool fileExists(std::string_view name);
 FileStatus deleteFile(std::string_view name);
+// Renames `from` to `to`; an existing `to` is never overwritten
+// (AccessDenied).
 FileStatus moveFile(std::string_view from, std::string_view to);
 
 // Names of the working directory matching `pattern` ("*" and "?"
-// wildcards, letters compared without regard to case), in the order the file
-// system returns them, lock and temporary files never listed.
-// `withDirectories` also lists matching directories.
+// wildcards, letters compared without regard to case, "*.*" also matching
+// names without a dot), in the order the file system returns them; lock and
+// temporary files are never listed, other hidden names (a leading ".") only
+// for a pattern that begins with ".", and names the code page cannot spell
+// not at all. `withDirectories` also lists matching directories.
 std::vector<std::string> findFiles(std::string_view pattern, bool withDirectories = false);
 
 // Whether `name` is a plain name of the working directory (see above).

@@ -20,17 +20,23 @@ class ProfileTest : public os_test::TempDirTest {};
 TEST_F(ProfileTest, DefaultPathFollowsXdgConfigHome)
 {
     profile::setPath("");
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> savedXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+    const std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
     ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
     EXPECT_EQ(profile::path(), "/somewhere/config/kestrel/profile.ini");
     ::setenv("XDG_CONFIG_HOME", "relative", 1);  // ignored, as it must be
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(profile::path(), "/home/someone/.config/kestrel/profile.ini");
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(profile::path(), "/home/someone/.config/kestrel/profile.ini");
+    for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", savedXdg}, std::pair{"HOME", savedHome}}) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
 }
 
 TEST_F(ProfileTest, ValueWrittenByOneProcessIsReadByAnother)

@@ -13,27 +13,15 @@ struct TallyPrintSettings {
     int linesPerPage = 60;        // PrtLines
     std::string prologue;         // the third printer control string
     std::string epilogue;         // the fourth printer control string
-    std::string timeSeparator = ":";
-};
-
-// The moment printed in the header, read from the clock just before the
-// report is written.
-struct TallyPrintStamp {
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int day = 1;
-    std::string monthName;
-    int year = 1989;
 };
 
 constexpr int kTallyHeaderWidth = 72;
+constexpr const char* kTallyTitle = "Kestrel Calculator Tally Roll";
 
-// The three-line header box: each line w + 6 bytes with its line end.
-std::string tallyHeaderBox(const TallyPrintSettings& settings, const TallyPrintStamp& stamp);
-
-// The whole report, from the oldest used slot to the current line.
+// The whole report, from the oldest used slot to the current line. Each
+// page starts with `header` (the three-line header box of the title at
+// width 72, printed at the time the report began).
 std::string tallyPrintBytes(const CalcEngine& engine, const TallyPrintSettings& settings,
-                            const TallyPrintStamp& stamp);
+                            const std::string& header);
 
 }  // namespace calculator

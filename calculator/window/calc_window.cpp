@@ -33,8 +33,6 @@ using platform::MResult;
 using platform::Msg;
 namespace gfx = platform::gfx;
 
-constexpr std::string_view kPlacementKey = "CalcPos";
-constexpr std::string_view kPlacementDefault = "179 60";
 constexpr std::string_view kSwitchTitle = "Kestrel: Calculator";
 constexpr std::string_view kMemoryWord = "Memory";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - Calc";
@@ -91,15 +89,17 @@ std::string stringOr(int id, std::string_view fallback) {
     return text ? *text : std::string(fallback);
 }
 
-int colourOf(int slot) { return state().settings.colours[slot]; }
+using foundation::ColourSlot;
+
+int colourOf(ColourSlot slot) { return state().settings.colours[slot]; }
 
 int faceColour(int code) {
     switch (keyGroup(code)) {
-    case KeyGroup::Numeric: return colourOf(suite::kNumericButtons);
-    case KeyGroup::Memory: return colourOf(suite::kMemoryButtons);
+    case KeyGroup::Numeric: return colourOf(ColourSlot::CalculatorNumericButtons);
+    case KeyGroup::Memory: return colourOf(ColourSlot::CalculatorMemoryButtons);
     case KeyGroup::Function: break;
     }
-    return colourOf(suite::kFunctionButtons);
+    return colourOf(ColourSlot::CalculatorFunctionButtons);
 }
 
 // --- Drawing -------------------------------------------------------------------
@@ -129,16 +129,16 @@ void drawKeyLabel(int code, int colour) {
 
 void drawKey(int code) {
     const int r = keyRow(code), c = keyColumn(code);
-    fillBox(layout::keyFrame(r, c), colourOf(suite::kPanelEdges));
+    fillBox(layout::keyFrame(r, c), colourOf(ColourSlot::PanelEdges));
     fillBox(layout::keyFace(r, c), faceColour(code));
-    drawKeyLabel(code, colourOf(suite::kButtonText));
+    drawKeyLabel(code, colourOf(ColourSlot::CalculatorButtonText));
 }
 
 void drawRollLines() {
     const auto& s = state();
     for (int i = 0; i < kVisibleLines; ++i) {
         drawText({layout::kRollX, layout::kRollBaselines[i]}, s.engine.slot(s.engine.viewTop() + i),
-                 colourOf(suite::kTallyRollText), layout::kTallyField);
+                 colourOf(ColourSlot::CalculatorTallyRollText), layout::kTallyField);
     }
 }
 
@@ -157,29 +157,29 @@ void drawRedisplay() {
     updateScrollBar();
     if (!canDraw()) return;
     const auto& s = state();
-    fillBox(layout::kMemoryField, colourOf(suite::kInputAreaBackground));
-    drawText(layout::kMemoryValue, formatPlain(s.engine.memoryValue()), colourOf(suite::kInputAreaText),
+    fillBox(layout::kMemoryField, colourOf(ColourSlot::InputAreaBackground));
+    drawText(layout::kMemoryValue, formatPlain(s.engine.memoryValue()), colourOf(ColourSlot::InputAreaText),
              layout::kMemoryField);
-    fillBox(layout::kTallyField, colourOf(suite::kInputAreaBackground));
+    fillBox(layout::kTallyField, colourOf(ColourSlot::InputAreaBackground));
     drawRollLines();
-    drawText(layout::kCurrentLine, s.engine.currentLine(), colourOf(suite::kInputAreaText), layout::kTallyField);
+    drawText(layout::kCurrentLine, s.engine.currentLine(), colourOf(ColourSlot::InputAreaText), layout::kTallyField);
 }
 
 // A scroll of the view repaints the lines above the current one only.
 void drawView() {
     if (!canDraw()) return;
-    fillBox(layout::kTallyScrollArea, colourOf(suite::kInputAreaBackground));
+    fillBox(layout::kTallyScrollArea, colourOf(ColourSlot::InputAreaBackground));
     drawRollLines();
 }
 
 void paintAll() {
     auto& s = state();
-    fillBox({0, 0, layout::kClientWidth - 1, layout::kClientHeight - 1}, colourOf(suite::kWindowBackground));
-    fillBox(layout::kMemoryFrame, colourOf(suite::kPanelEdges));
-    fillBox(layout::kMemoryFace, colourOf(suite::kPanelFaces));
-    drawText(layout::kMemoryWord, kMemoryWord, colourOf(suite::kButtonText), layout::kMemoryFace);
-    fillBox(layout::kTallyFrame, colourOf(suite::kPanelEdges));
-    fillBox(layout::kTallyFace, colourOf(suite::kPanelFaces));
+    fillBox({0, 0, layout::kClientWidth - 1, layout::kClientHeight - 1}, colourOf(ColourSlot::WindowBackground));
+    fillBox(layout::kMemoryFrame, colourOf(ColourSlot::PanelEdges));
+    fillBox(layout::kMemoryFace, colourOf(ColourSlot::PanelFaces));
+    drawText(layout::kMemoryWord, kMemoryWord, colourOf(ColourSlot::CalculatorButtonText), layout::kMemoryFace);
+    fillBox(layout::kTallyFrame, colourOf(ColourSlot::PanelEdges));
+    fillBox(layout::kTallyFace, colourOf(ColourSlot::PanelFaces));
     if (s.scrollBar) platform::invalidateRect(s.scrollBar);
     for (int code = 1; code <= kKeyCount; ++code) drawKey(code);
     s.engine.redisplay();
@@ -198,12 +198,12 @@ void pressKey(int code) {
     const int r = keyRow(code), c = keyColumn(code);
     const layout::Box face = layout::keyFace(r, c);
     const int remembered = s.ps->queryPel({face.x0, face.y0});
-    fillBox(face, colourOf(suite::kFlashBackground));
-    drawKeyLabel(code, colourOf(suite::kFlashText));
+    fillBox(face, colourOf(ColourSlot::CalculatorFlashBackground));
+    drawKeyLabel(code, colourOf(ColourSlot::CalculatorFlashText));
     s.engine.press(code);
     if (!canDraw()) return;
     fillBox(face, gfx::validColour(remembered) ? remembered : faceColour(code));
-    drawKeyLabel(code, colourOf(suite::kButtonText));
+    drawKeyLabel(code, colourOf(ColourSlot::CalculatorButtonText));
 }
 
 void viewChanged(bool changed) {
@@ -287,14 +287,14 @@ MResult onVScroll(MParam mp1, MParam mp2) {
 
 // --- Commands ----------------------------------------------------------------------
 
-void printTallyRoll(std::string_view destination) {
+void printTallyRoll(suite::Destination destination) {
     auto& s = state();
+    // The clock is read just before the header is written.
     const platform::DateTime now = platform::currentDateTime();
-    TallyPrintSettings print{s.settings.linesPerPage, s.settings.prologue, s.settings.epilogue,
-                             s.settings.timeSeparator};
-    TallyPrintStamp stamp{now.hour, now.minute, now.second, now.day, {}, now.year};
-    if (now.month >= 1 && now.month <= 12) stamp.monthName = s.monthNames[now.month - 1];
-    suite::writeReport(s.client, destination, tallyPrintBytes(s.engine, print, stamp));
+    const std::string month = now.month >= 1 && now.month <= 12 ? s.monthNames[now.month - 1] : std::string();
+    const TallyPrintSettings print{s.settings.print.linesNarrow, {}, {}};
+    const std::string header = suite::pageHeader(kTallyTitle, kTallyHeaderWidth, now, s.settings.timeSeparator, month);
+    suite::writeReport(s.client, destination, s.settings, tallyPrintBytes(s.engine, print, header));
 }
 
 MResult onCommand(MParam mp1) {
@@ -304,10 +304,10 @@ MResult onCommand(MParam mp1) {
         s.engine.clearTallyRoll();
         s.engine.redisplay();
         break;
-    case kCmdPrintTallyRoll: printTallyRoll(suite::kPrinter); break;
-    case kCmdSpoolTallyRoll: printTallyRoll(suite::kSpoolFile); break;
+    case kCmdPrintTallyRoll: printTallyRoll(suite::Destination::Printer); break;
+    case kCmdSpoolTallyRoll: printTallyRoll(suite::Destination::Spool); break;
     case kCmdHelp: suite::messagePanel(s.client, kHelpString, s.title); break;
-    case kCmdSavePosition: suite::savePlacement(s.frame, s.minimised, kPlacementKey); break;
+    case kCmdSavePosition: suite::savePlacement(s.frame, s.minimised); break;
     case kCmdAbout: suite::aboutPanel(s.client, kAboutDialogId); break;
     default: break;
     }
@@ -356,7 +356,7 @@ MResult calcWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
     case Msg::VScroll: return onVScroll(mp1, mp2);
     case Msg::Command: return onCommand(mp1);
     case Msg::MinMax: state().minimised = platform::boolOf(mp1); return 0;
-    case Msg::SaveApplication: suite::savePlacement(state().frame, state().minimised, kPlacementKey); return 0;
+    case Msg::SaveApplication: suite::savePlacement(state().frame, state().minimised); return 0;
     case Msg::Destroy: return onDestroy();
     default: return platform::defaultWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -421,7 +421,7 @@ CalcWindow createCalcWindow(const StartOptions& options) {
     updateScrollBar();
 
     // The size is always the frame around the fixed client.
-    const suite::Placement place = suite::restorePlacement(kPlacementKey, kPlacementDefault);
+    const foundation::WindowPlacement place = suite::restorePlacement();
     const platform::Rect frameRect = platform::calcFrameRect(
         params.frameFlags, {0, 0, layout::kClientWidth, layout::kClientHeight}, false);
     const int cx = frameRect.width(), cy = frameRect.height();

@@ -1,11 +1,11 @@
-// The calculator's use of the suite's shared routines: settings read from
-// the profile, the panels, placement, the graphics font and report output.
+// The calculator's use of the suite's shared routines: settings from the
+// profile, the panels, placement, the graphics font and report output.
 #include "calculator/window/suite.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 
+#include "foundation/settings/national_formats.h"
+#include "foundation/settings/profile_keys.h"
 #include "platform/core/error.h"
 #include "platform/core/strings.h"
 #include "platform/dialog/controls.h"
@@ -15,7 +15,6 @@
 #include "platform/gfx/presentation_space.h"
 #include "platform/os/devices.h"
 #include "platform/os/file.h"
-#include "platform/os/profile.h"
 #include "platform/os/sound.h"
 #include "platform/win/frame.h"
 #include "platform/win/window.h"
@@ -24,12 +23,13 @@ namespace calculator::suite {
 
 namespace {
 
-constexpr std::string_view kApp = "Kestrel";
-constexpr std::string_view kNational = "PM_National";
 constexpr int kVersionStatic = 283;
 constexpr const char* kVersion = "1.21";
-constexpr int kPiecesLimit = 255;
+constexpr std::size_t kPieceLimit = 255;
 constexpr int kPrintOpenError = 709;
+constexpr std::string_view kPrintOpenCaption = "Kestrel";
+constexpr std::string_view kSpoolFile = "KSTSPOOL.$$$";
+constexpr std::string_view kPrinter = "LPT1";
 constexpr std::string_view kFontMissing =
     "Please place KESTREL.DLL in a Library named in LIBPATH entry in CONFIG.SYS";
 constexpr int kGraphicsFontId = 29;
@@ -37,55 +37,10 @@ constexpr std::string_view kGraphicsFontName = "PMAlarm";
 constexpr std::string_view kGraphicsFacePrefix = "KSTFont";
 constexpr char kEndOfFile = '\x1A';
 
-// Defaults of the ColourSlots the calculator draws with.
-struct ColourDefault {
-    int field;
-    int colour;
-};
-constexpr ColourDefault kColourDefaults[] = {
-    {kWindowBackground, 10}, {kPanelEdges, -1},     {kPanelFaces, 8},      {kInputAreaBackground, 15},
-    {kInputAreaText, -1},    {kButtonText, -2},     {kNumericButtons, 15}, {kFunctionButtons, 8},
-    {kMemoryButtons, 11},    {kFlashBackground, -2}, {kFlashText, -1},     {kTallyRollText, 11},
-};
-
-std::string profileText(std::string_view app, std::string_view key, std::string_view defaultText) {
-    auto v = platform::profile::queryString(app, key);
-    return v ? *v : std::string(defaultText);
-}
-
-// Reads up to `count` leading integers of `text` into `out`; returns how
-// many were read (the scan stops at the first field it cannot read).
-int scanIntegers(const std::string& text, int* out, int count) {
-    const char* p = text.c_str();
-    int n = 0;
-    while (n < count) {
-        char* end = nullptr;
-        const long v = std::strtol(p, &end, 10);
-        if (end == p) break;
-        out[n++] = static_cast<int>(v);
-        p = end;
-    }
-    return n;
-}
-
-// A printer control string: every run of non-blanks is one byte.
-std::string controlBytes(const std::string& text) {
-    std::string bytes;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        if (i >= text.size()) break;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ') ++i;
-        bytes.push_back(static_cast<char>(std::atoi(text.substr(start, i - start).c_str()) & 0xFF));
-    }
-    return bytes;
-}
-
 std::string joinedMessage(int firstId) {
     std::string text;
     for (int id = firstId;; ++id) {
-        auto piece = platform::loadString(id, kPiecesLimit);
+        auto piece = platform::loadString(id, kPieceLimit);
         if (!piece) break;
         text += *piece;
         if (piece->empty() || piece->back() != ' ') break;
@@ -96,31 +51,22 @@ std::string joinedMessage(int firstId) {
     return text;
 }
 
+void showMessage(platform::Hwnd owner, int firstId, std::string_view caption, const platform::MessageBoxStyle& style) {
+    platform::messageBox(owner ? owner : platform::kDesktop, joinedMessage(firstId), caption, style);
+}
+
 }  // namespace
 
 Settings readSettings() {
     Settings s;
-    for (const auto& d : kColourDefaults) s.colours[d.field] = d.colour;
-    std::array<int, kColourFields> fields{};
-    const std::string colours = profileText(kApp, "Colours", "Rubbish");
-    if (colours.size() > 10) {
-        const int read = scanIntegers(colours, fields.data(), kColourFields);
-        for (int i = 0; i < read; ++i) {
-            if (platform::gfx::validColour(fields[i]) || i + 1 == 36) s.colours[i + 1] = fields[i];
-        }
-    }
-    int lines = 60;
-    if (scanIntegers(profileText(kApp, "PrtLines", "60"), &lines, 1) == 1) s.linesPerPage = lines;
-    s.prologue = controlBytes(profileText(kApp, "PrintStr3", "15 13 10"));
-    s.epilogue = controlBytes(profileText(kApp, "PrintStr4", "18 13 10"));
-    const std::string sep = profileText(kNational, "sTime", ":");
-    s.timeSeparator = sep.substr(0, 1);
+    s.colours = foundation::readColours(foundation::kColourRulesCalculator);
+    s.print = foundation::readPrintSettings();
+    s.timeSeparator = foundation::readNationalFormats().timeSeparator;
     return s;
 }
 
-int messagePanel(platform::Hwnd owner, int firstId, std::string_view caption) {
-    const platform::MessageBoxStyle style{platform::MessageBoxButtons::Enter, platform::MessageBoxIcon::None};
-    return static_cast<int>(platform::messageBox(owner, joinedMessage(firstId), caption, style));
+void messagePanel(platform::Hwnd owner, int firstId, std::string_view caption) {
+    showMessage(owner, firstId, caption, {platform::MessageBoxButtons::Enter, platform::MessageBoxIcon::None});
 }
 
 void errorPanel(platform::Hwnd owner, std::string_view text) {
@@ -129,39 +75,33 @@ void errorPanel(platform::Hwnd owner, std::string_view text) {
     const auto info = platform::takeLastError();
     message += info ? *info : std::string("Error Info Block is Empty");
     platform::alarm(platform::AlarmKind::Error);
-    const platform::MessageBoxStyle style{platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop};
-    platform::messageBox(owner ? owner : platform::kDesktop, message, "E R R O R", style);
+    platform::messageBox(owner ? owner : platform::kDesktop, message, "E R R O R",
+                         {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop});
 }
 
 void aboutPanel(platform::Hwnd owner, int dialogId) {
-    platform::dialogBox(owner, dialogId, [](platform::Hwnd dlg, platform::Msg msg, platform::MParam mp1,
-                                            platform::MParam mp2) -> platform::MResult {
-        if (msg == platform::Msg::InitDialog) {
-            char version[32];
-            std::snprintf(version, sizeof version, "Version %.4s", kVersion);
-            platform::setItemText(dlg, kVersionStatic, version);
-        }
-        return platform::defaultDialogProc(dlg, msg, mp1, mp2);
-    });
+    platform::dialogBox(owner, dialogId,
+                        [](platform::Hwnd dlg, platform::Msg msg, platform::MParam mp1,
+                           platform::MParam mp2) -> platform::MResult {
+                            if (msg == platform::Msg::InitDialog) {
+                                char version[32];
+                                std::snprintf(version, sizeof version, "Version %.4s", kVersion);
+                                platform::setItemText(dlg, kVersionStatic, version);
+                            }
+                            return platform::defaultDialogProc(dlg, msg, mp1, mp2);
+                        });
 }
 
-Placement restorePlacement(std::string_view key, std::string_view defaultText) {
-    Placement p;
-    const std::string text = profileText(kApp, key, defaultText);
-    p.saved = text.size() > 10;
-    int values[6] = {p.x, p.y, p.cx, p.cy, p.iconX, p.iconY};
-    scanIntegers(text, values, 6);
-    p.x = values[0];
-    p.y = values[1];
-    p.cx = values[2];
-    p.cy = values[3];
-    p.iconX = values[4];
-    p.iconY = values[5];
+foundation::WindowPlacement restorePlacement() {
+    foundation::WindowPlacement p;
+    foundation::scanPlacement(foundation::readProfileText(foundation::keys::CalcPos), p);
     return p;
 }
 
-bool savePlacement(platform::Hwnd frame, bool minimised, std::string_view key) {
-    Placement p = restorePlacement(key, "1 2");
+bool savePlacement(platform::Hwnd frame, bool minimised) {
+    // The stored icon position stays unless the frame has one of its own.
+    foundation::WindowPlacement p;
+    foundation::scanPlacement(foundation::readProfileText(foundation::keys::CalcPos, "1 2"), p);
     const auto pos = minimised ? platform::restorePosition(frame) : platform::windowPos(frame);
     if (!pos) return false;
     p.x = pos->x;
@@ -173,41 +113,56 @@ bool savePlacement(platform::Hwnd frame, bool minimised, std::string_view key) {
         p.iconX = icon.x;
         p.iconY = icon.y;
     }
-    char text[96];
-    std::snprintf(text, sizeof text, "%d %d %d %d %d %d", p.x, p.y, p.cx, p.cy, p.iconX, p.iconY);
-    return platform::profile::writeString(kApp, key, std::string_view(text));
+    return foundation::writeProfileText(foundation::keys::CalcPos, foundation::formatPlacement(p));
 }
 
 bool selectSuiteFont(platform::Hwnd owner, platform::gfx::PresentationSpace& ps) {
     namespace gfx = platform::gfx;
-    if (!gfx::loadGraphicsFont()) {
-        errorPanel(owner, kFontMissing);
-        return false;
-    }
-    const auto faces = gfx::queryFonts(kGraphicsFacePrefix);
-    for (const auto& m : faces) {
-        if (m.faceName.compare(0, kGraphicsFacePrefix.size(), kGraphicsFacePrefix) != 0) continue;
-        if (!ps.createLogicalFont(kGraphicsFontId, kGraphicsFontName, gfx::FontAttributes::fromMetrics(m))) break;
-        return ps.selectFont(kGraphicsFontId);
+    if (gfx::loadGraphicsFont()) {
+        for (const auto& m : gfx::queryFonts(kGraphicsFacePrefix)) {
+            if (m.faceName.compare(0, kGraphicsFacePrefix.size(), kGraphicsFacePrefix) != 0) continue;
+            if (ps.createLogicalFont(kGraphicsFontId, kGraphicsFontName, gfx::FontAttributes::fromMetrics(m))) {
+                return ps.selectFont(kGraphicsFontId);
+            }
+            break;
+        }
     }
     errorPanel(owner, kFontMissing);
     return false;
 }
 
-bool writeReport(platform::Hwnd owner, std::string_view destination, std::string_view bytes) {
+std::string pageHeader(std::string_view title, int w, const platform::DateTime& when, std::string_view timeSeparator,
+                       std::string_view monthName) {
+    const std::string sep(timeSeparator);
+    const std::string month(monthName);
+    const std::string name(title);
+    char text[200];
+    std::snprintf(text, sizeof text, "%s - Printed at %02d%s%02d%s%02d on %2d %s %4d", name.c_str(), when.hour,
+                  sep.c_str(), when.minute, sep.c_str(), when.second, when.day, month.c_str(), when.year);
+    std::string middle(text);
+    middle.resize(w + 1, ' ');  // the rest of the line is blank
+    const std::string bar(w + 2, '\xC4');
+    return "\xDA" + bar + "\xBF\r\n" + "\xB3 " + middle + "\xB3\r\n" + "\xC0" + bar + "\xD9\r\n";
+}
+
+bool writeReport(platform::Hwnd owner, Destination destination, const Settings& settings, std::string_view body) {
+    const auto& control = settings.print.control;
+    std::string bytes(control.widePrologue.view());
+    bytes += body;
+    bytes += control.wideEpilogue.view();
     auto failed = [owner] {
-        const platform::MessageBoxStyle style{platform::MessageBoxButtons::Enter, platform::MessageBoxIcon::Warning};
-        platform::messageBox(owner, joinedMessage(kPrintOpenError), "Kestrel", style);
+        showMessage(owner, kPrintOpenError, kPrintOpenCaption,
+                    {platform::MessageBoxButtons::Enter, platform::MessageBoxIcon::Warning});
         return false;
     };
-    if (platform::isPrinterName(destination)) {
+    if (destination == Destination::Printer) {
         platform::PrintJob job;
-        if (job.open(destination) != platform::DeviceStatus::Ok) return failed();
+        if (job.open(kPrinter) != platform::DeviceStatus::Ok) return failed();
         job.write(bytes);
         return job.close() == platform::DeviceStatus::Ok;
     }
     platform::File file;
-    if (file.open(destination, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
+    if (file.open(kSpoolFile, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
         platform::FileStatus::Ok) {
         return failed();
     }

@@ -11,30 +11,16 @@
 namespace calculator {
 namespace {
 
-const TallyPrintStamp kStamp{9, 5, 7, 3, "March", 2026};
-
-TallyPrintSettings settings(int lines = 60) { return {lines, "\x0F\r\n", "\x12\r\n", ":"}; }
+TallyPrintSettings settings(int lines = 60) { return {lines, "\x0F\r\n", "\x12\r\n"}; }
 
 const std::string kRule = std::string(76, '-') + "\r\n";
 
-std::string header() {
-    const std::string bar(74, '\xC4');
-    std::string middle = "Kestrel Calculator Tally Roll - Printed at 09:05:07 on  3 March 2026";
-    middle.resize(73, ' ');
-    return "\xDA" + bar + "\xBF\r\n" + "\xB3 " + middle + "\xB3\r\n" + "\xC0" + bar + "\xD9\r\n";
-}
+// Any three lines stand for the header box here; the window's tests check
+// the real one.
+std::string header() { return "HEADER 1\r\nHEADER 2\r\nHEADER 3\r\n"; }
 
 void press(CalcEngine& e, std::initializer_list<Key> keys) {
     for (Key k : keys) e.press(code(k));
-}
-
-TEST(TallyPrint, HeaderBoxLinesAreSeventyEightBytes) {
-    const std::string box = tallyHeaderBox(settings(), kStamp);
-    ASSERT_EQ(box.size(), 3u * 78u);
-    EXPECT_EQ(box, header());
-    TallyPrintSettings dotted = settings();
-    dotted.timeSeparator = ".";
-    EXPECT_NE(tallyHeaderBox(dotted, kStamp).find("09.05.07 on  3 March 2026"), std::string::npos);
 }
 
 TEST(TallyPrint, ShortRollWithTheCursorOnTheCurrentLine) {
@@ -42,7 +28,7 @@ TEST(TallyPrint, ShortRollWithTheCursorOnTheCurrentLine) {
     press(e, {Key::Digit5, Key::Add, Key::Digit3, Key::Equals, Key::Add, Key::Digit2});
     const std::string expected = "\x0F\r\n" + header() + "\r\n" + kRule + "         5\r\n" + "      +  3\r\n" +
                                  "      =  8\r\n" + "      +  2_\r\n" + kRule + "\x12\r\n";
-    EXPECT_EQ(tallyPrintBytes(e, settings(), kStamp), expected);
+    EXPECT_EQ(tallyPrintBytes(e, settings(), header()), expected);
 }
 
 TEST(TallyPrint, EmptyRollPrintsTheCurrentLineAlone) {
@@ -50,13 +36,13 @@ TEST(TallyPrint, EmptyRollPrintsTheCurrentLineAlone) {
     press(e, {Key::Digit5, Key::Add, Key::Digit3, Key::Equals});
     e.clearTallyRoll();
     const std::string expected = "\x0F\r\n" + header() + "\r\n" + kRule + "      =  8\r\n" + kRule + "\x12\r\n";
-    EXPECT_EQ(tallyPrintBytes(e, settings(), kStamp), expected);
+    EXPECT_EQ(tallyPrintBytes(e, settings(), header()), expected);
 }
 
 TEST(TallyPrint, SixtyLinesPerPageHoldFiftyEightTallyLines) {
     CalcEngine e;
     for (int i = 0; i < 70; ++i) press(e, {Key::Digit1, Key::Add});  // 70 slots and the current line
-    const std::string out = tallyPrintBytes(e, settings(60), kStamp);
+    const std::string out = tallyPrintBytes(e, settings(60), header());
     const std::string pageBreak = kRule + "\f" + std::string(1, '\0');
     ASSERT_EQ(pageBreak.size(), 80u);
     const auto at = out.find(pageBreak);
@@ -79,7 +65,7 @@ TEST(TallyPrint, SixtyLinesPerPageHoldFiftyEightTallyLines) {
 TEST(TallyPrint, TinyPageLengthStillPrintsEveryLine) {
     CalcEngine e;
     press(e, {Key::Digit1, Key::Add});
-    const std::string out = tallyPrintBytes(e, settings(1), kStamp);
+    const std::string out = tallyPrintBytes(e, settings(1), header());
     EXPECT_NE(out.find("         1\r\n"), std::string::npos);
     EXPECT_NE(out.find("      +  _\r\n"), std::string::npos);
 }

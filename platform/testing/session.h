@@ -73,10 +73,14 @@ public:
     // Moves the clock on by `ms`, stopping at every timer due time on the way
     // and pumping there, so a 1000 ms timer ticks five times in advance(5000).
     void advance(std::int64_t ms);
+    // Moves the clock on without pumping (timers fall due but nothing runs).
+    void stepClock(std::int64_t ms);
 
     // --- Queue ---------------------------------------------------------------
     // Dispatches messages until nothing is queued, due or to be painted
     // (at most `limit` messages); returns how many were dispatched.
+    // A program's own getMessage loop under a session moves the clock to
+    // the next timer whenever it would wait.
     int pump(int limit = 100000);
     // Whether the last pump stopped at Quit (which it takes off the queue).
     bool quitSeen() const;
@@ -89,9 +93,12 @@ public:
     void clearSounds();
 
     // --- Input (through Qt, as a user's would come; each pumps after) ----------
-    // A virtual key pressed and released at the focus window (or `to`).
+    // A virtual key pressed and released at the focus window (`to` takes
+    // the focus first). Keys go through the frame's accelerators as a
+    // user's would.
     void key(VirtualKey key, Modifiers mods = {}, Hwnd to = kNoWindow);
-    // CP437 characters typed at the focus window (or `to`).
+    // CP437 characters typed at the focus window (`to` takes the focus
+    // first); "\r" types Enter, "\t" Tab, "\b" Backspace.
     void type(std::string_view text, Modifiers mods = {}, Hwnd to = kNoWindow);
     // Button 1 or 2 pressed and released at client point (x, y) of `hwnd`.
     void click(Hwnd hwnd, int x, int y, int button = 1, Modifiers mods = {});
@@ -114,6 +121,8 @@ public:
     // The pel of the window's backing image at client point (x, y) as
     // 0xRRGGBB, or nothing outside the image.
     std::optional<std::uint32_t> pel(Hwnd hwnd, int x, int y) const;
+    // The colour index (-2..15) of that pel, or nothing outside the image.
+    std::optional<int> colour(Hwnd hwnd, int x, int y) const;
     // The first top-level window whose class is `className`, or kNoWindow.
     Hwnd findWindow(std::string_view className) const;
 
@@ -123,8 +132,8 @@ public:
     using ModalHandler = std::function<void(Hwnd window)>;
     ModalHandler onModal(ModalHandler handler);
     // Called when a modal loop would wait with nothing to do (an unanswered
-    // dialog): the handler must end it; by default the test fails and the
-    // loop is ended with Quit.
+    // dialog): the handler must end it, at once or after some calls; by
+    // default the test fails and the loop is ended with Quit.
     ModalHandler onModalIdle(ModalHandler handler);
 
 private:
@@ -161,7 +170,9 @@ public:
     void clear();
 
 private:
-    Hwnd m_hwnd;
+    bool wanted(const Message& m) const;
+
+    std::vector<Hwnd> m_windows;
     std::vector<Msg> m_only;
     std::vector<Entry> m_entries;
     MessageHook m_previous;

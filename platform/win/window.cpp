@@ -647,7 +647,7 @@ bool setFocus(Hwnd hwnd)
                 if (Window* nc = find(activationTarget(top)); nc && nc->handle != top) callProc(*nc, Msg::Activate, 1, mpFromHwnd(old));
                 if (Window* again = find(top); again && again->frame) repaintFrame(*again);
             }
-            if (QWidget* tw = topLevelWidgetOf(top)) {
+            if (QWidget* tw = topLevelWidgetOf(top); tw && QGuiApplication::platformName() != QLatin1String("offscreen")) {
                 tw->raise();
                 tw->activateWindow();
             }

@@ -1,0 +1,465 @@
+// The message queue: order of posted messages, timers and paint, sending,
+// peeking with filters, quit, nested modal loops with a ticking timer,
+// timers from the fake clock, window words and failures' error texts.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/testing/session.h"
+#include "platform/win/message.h"
+#include "platform/win/timer.h"
+#include "platform/win/window.h"
+
+namespace platform {
+namespace {
+
+using testing::MessageLog;
+using testing::Session;
+
+MResult plainProc(Hwnd h, Msg m, MParam a, MParam b) { return defaultWindowProc(h, m, a, b); }
+
+Hwnd makeWindow(std::uint32_t style = kStyleVisible, const char* cls = "Plain", Hwnd parent = kDesktop)
+{
+    registerClass(cls, plainProc, 0, 2);
+    CreateParams p;
+    p.parent = parent;
+    p.className = cls;
+    p.style = style;
+    p.pos = {10, 10, 40, 30};
+    return createWindow(p);
+}
+
+TEST(MessageQueue, PostedBeforeTimersBeforePaint)
+{
+    Session s;
+    const Hwnd w = makeWindow();
+    ASSERT_TRUE(w);
+    s.pump();   // the first paint
+    startTimer(w, 1, 100);
+    MessageLog log(w, {Msg::Paint, Msg::Timer, userMessage(1), userMessage(2)});
+    invalidateRect(w);
+    postMessage(w, userMessage(1));
+    s.stepClock(100);   // the timer falls due with work queued before it
+    postMessage(w, userMessage(2));
+    s.pump();
+    EXPECT_EQ(log.messages(), (std::vector<Msg>{userMessage(1), userMessage(2), Msg::Timer, Msg::Paint}));
+}
+
+TEST(MessageQueue, SendCallsAtOnceAndPostWaits)
+{
+    Session s;
+    std::vector<int> seen;
+    registerClass("Counter", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == userMessage(0)) {
+            seen.push_back(int(a));
+            return a * 2;
+        }
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams p;
+    p.className = "Counter";
+    const Hwnd w = createWindow(p);
+    EXPECT_EQ(sendMessage(w, userMessage(0), 21), 42u);
+    EXPECT_EQ(seen, std::vector<int>{21});
+    postMessage(w, userMessage(0), 1);
+    postMessage(w, userMessage(0), 2);
+    EXPECT_EQ(seen.size(), 1u);
+    s.pump();
+    EXPECT_EQ(seen, (std::vector<int>{21, 1, 2}));
+}
+
+TEST(MessageQueue, PeekFiltersAndKeeps)
+{
+    Session s;
+    const Hwnd a = makeWindow(0, "PlainA");
+    const Hwnd b = makeWindow(0, "PlainB");
+    const Hwnd child = makeWindow(0, "PlainC", a);
+    postMessage(b, userMessage(1));
+    postMessage(child, userMessage(2));
+    postMessage(a, userMessage(3));
+    Message m;
+    // Filtering by window takes its descendants too.
+    ASSERT_TRUE(peekMessage(m, MessageFilter{a}, false));
+    EXPECT_EQ(m.hwnd, child);
+    ASSERT_TRUE(peekMessage(m, MessageFilter{a}, true));
+    EXPECT_EQ(m.msg, userMessage(2));
+    ASSERT_TRUE(peekMessage(m, MessageFilter{kNoWindow, userMessage(3), userMessage(9)}, true));
+    EXPECT_EQ(m.msg, userMessage(3));
+    ASSERT_TRUE(peekMessage(m, {}, true));
+    EXPECT_EQ(m.hwnd, b);
+    EXPECT_FALSE(peekMessage(m, {}, true));
+}
+
+TEST(MessageQueue, QuitEndsGetMessage)
+{
+    Session s;
+    const Hwnd w = makeWindow(0);
+    postMessage(w, userMessage(1));
+    postQuitMessage();
+    Message m;
+    EXPECT_TRUE(getMessage(m));
+    EXPECT_EQ(m.msg, userMessage(1));
+    EXPECT_FALSE(getMessage(m));
+    EXPECT_EQ(m.msg, Msg::Quit);
+}
+
+TEST(MessageQueue, CloseByDefaultPostsQuit)
+{
+    Session s;
+    const Hwnd w = makeWindow(0);
+    postMessage(w, Msg::Close);
+    s.pump();
+    EXPECT_TRUE(s.quitSeen());
+}
+
+TEST(MessageQueue, GetMessageWaitsForTimersOnTheFakeClock)
+{
+    Session s;
+    const Hwnd w = makeWindow(0);
+    startTimer(w, 3, 1000);
+    Message m;
+    // The program's own loop: the session moves time to the next due timer.
+    ASSERT_TRUE(getMessage(m));
+    EXPECT_EQ(m.msg, Msg::Timer);
+    EXPECT_EQ(m.mp1, 3u);
+    EXPECT_EQ(s.milliseconds(), 1000);
+}
+
+TEST(Timers, TickFromTheFakeClockOnly)
+{
+    Session s;
+    int ticks1 = 0, ticks2 = 0;
+    registerClass("Ticker", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Timer) (a == 1 ? ticks1 : ticks2)++;
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams p;
+    p.className = "Ticker";
+    const Hwnd w = createWindow(p);
+    ASSERT_TRUE(startTimer(w, 1, 1000));
+    ASSERT_TRUE(startTimer(w, 2, 300));
+    s.pump();
+    EXPECT_EQ(ticks1, 0);
+    s.advance(999);
+    EXPECT_EQ(ticks1, 0);
+    EXPECT_EQ(ticks2, 3);
+    s.advance(1);
+    EXPECT_EQ(ticks1, 1);
+    s.advance(4000);
+    EXPECT_EQ(ticks1, 5);
+    EXPECT_EQ(ticks2, 16);
+    // Restarting keeps one timer per id with the new period.
+    ASSERT_TRUE(startTimer(w, 1, 500));
+    s.advance(1000);
+    EXPECT_EQ(ticks1, 7);
+    EXPECT_TRUE(stopTimer(w, 1));
+    EXPECT_FALSE(timerRunning(w, 1));
+    s.advance(5000);
+    EXPECT_EQ(ticks1, 7);
+}
+
+TEST(Timers, LateTimerFiresOnceAndDestroyStopsIt)
+{
+    Session s;
+    const Hwnd w = makeWindow(0);
+    MessageLog log(w, {Msg::Timer});
+    startTimer(w, 1, 100);
+    s.stepClock(1000);   // ten periods pass while the program is busy
+    s.pump();
+    EXPECT_EQ(log.entries().size(), 1u);
+    // It keeps its rhythm from the late tick.
+    s.stepClock(99);
+    s.pump();
+    EXPECT_EQ(log.entries().size(), 1u);
+    s.stepClock(1);
+    s.pump();
+    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_TRUE(destroyWindow(w));
+    EXPECT_FALSE(nextTimerDue().has_value());
+}
+
+TEST(Timers, StoppingAMissingTimerFails)
+{
+    Session s;
+    const Hwnd w = makeWindow(0);
+    clearLastError();
+    EXPECT_FALSE(stopTimer(w, 9));
+    EXPECT_TRUE(takeLastError().has_value());
+    EXPECT_FALSE(startTimer(Hwnd{99999}, 1, 10));
+    EXPECT_NE(takeLastError().value_or("").find("no such window"), std::string::npos);
+}
+
+TEST(ModalLoops, NestedLoopsKeepTimersTicking)
+{
+    Session s;
+    int ticks = 0;
+    bool innerDone = false, outerDone = false;
+    registerClass("Clock", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Timer) ++ticks;
+        return defaultWindowProc(h, m, a, b);
+    });
+    registerClass("Dialog", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == userMessage(1)) {
+            // The first dialog opens a second one over it.
+            CreateParams p;
+            p.className = "Dialog";
+            p.id = 2;
+            const Hwnd inner = createWindow(p);
+            runModalLoop(inner, [&] { return innerDone; });
+            destroyWindow(inner);
+            outerDone = true;
+            return 0;
+        }
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams c;
+    c.className = "Clock";
+    const Hwnd clock = createWindow(c);
+    startTimer(clock, 1, 1000);
+    CreateParams d;
+    d.className = "Dialog";
+    d.id = 1;
+    const Hwnd outer = createWindow(d);
+
+    std::vector<int> depths;
+    s.onModal([&](Hwnd w) { depths.push_back(windowId(w)); });
+    int idleCalls = 0;
+    s.onModalIdle([&](Hwnd w) {
+        ++idleCalls;
+        EXPECT_EQ(windowId(w), modalDepth() == 2 ? 2 : 1);
+        if (windowId(w) == 2) {
+            // Time passes while the inner dialog waits: the clock ticks.
+            s.advance(3000);
+            innerDone = true;
+        }
+    });
+    postMessage(outer, userMessage(0));
+    bool ended = runModalLoop(outer, [&] {
+        if (!outerDone && modalDepth() == 1 && !innerDone) sendMessage(outer, userMessage(1));
+        return outerDone;
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(depths, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ticks, 3);
+    EXPECT_GE(idleCalls, 1);
+    EXPECT_EQ(modalDepth(), 0);
+    EXPECT_FALSE(s.quitSeen());
+}
+
+TEST(ModalLoops, QuitEndsTheLoopAndStaysForTheOuterOne)
+{
+    Session s;
+    const Hwnd w = makeWindow(0);
+    postQuitMessage();
+    EXPECT_FALSE(runModalLoop(w, [] { return false; }));
+    s.pump();
+    EXPECT_TRUE(s.quitSeen());
+}
+
+void runUnansweredModalLoop()
+{
+    Session s;
+    const Hwnd w = makeWindow(0, "Unanswered");
+    EXPECT_FALSE(runModalLoop(w, [] { return false; }));
+}
+
+TEST(ModalLoops, UnansweredDialogFailsInsteadOfHanging)
+{
+    // An unanswered modal loop in a test is reported, not waited on forever.
+    EXPECT_NONFATAL_FAILURE(runUnansweredModalLoop(), "waits for an answer");
+}
+
+TEST(Painting, PaintWhenIdleWithTheUpdateRectangle)
+{
+    Session s;
+    std::vector<Rect> painted;
+    registerClass("Painter", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Paint) {
+            painted.push_back(beginPaint(h));
+            endPaint(h);
+            return 0;
+        }
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams p;
+    p.className = "Painter";
+    p.style = kStyleVisible;
+    p.pos = {0, 0, 50, 40};
+    const Hwnd w = createWindow(p);
+    s.pump();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], (Rect{0, 0, 50, 40}));
+    // Two invalidations merge into one paint of their bounding rectangle.
+    invalidateRect(w, Rect{2, 3, 5, 6});
+    invalidateRect(w, Rect{10, 1, 12, 4});
+    s.pump();
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_EQ(painted[1], (Rect{2, 1, 12, 6}));
+    // Hidden windows are not painted until shown.
+    showWindow(w, false);
+    invalidateRect(w);
+    s.pump();
+    EXPECT_EQ(painted.size(), 2u);
+    showWindow(w, true);
+    s.pump();
+    EXPECT_EQ(painted.size(), 3u);
+}
+
+TEST(Painting, AProcedureThatIgnoresPaintIsNotAskedForeverAndSyncPaintIsAtOnce)
+{
+    Session s;
+    int paints = 0;
+    registerClass("Lazy", [&](Hwnd, Msg m, MParam, MParam) -> MResult {
+        if (m == Msg::Paint) ++paints;
+        return 0;
+    });
+    CreateParams p;
+    p.className = "Lazy";
+    p.style = kStyleVisible;
+    p.pos = {0, 0, 10, 10};
+    createWindow(p);
+    EXPECT_EQ(s.pump(), 1);
+    EXPECT_EQ(paints, 1);
+
+    int syncPaints = 0;
+    registerClass("Sync", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Paint) ++syncPaints;
+        return defaultWindowProc(h, m, a, b);
+    }, kClassSyncPaint);
+    p.className = "Sync";
+    const Hwnd w = createWindow(p);
+    EXPECT_EQ(syncPaints, 1);
+    invalidateRect(w);
+    EXPECT_EQ(syncPaints, 2);
+}
+
+TEST(Painting, SizeRedrawInvalidatesAllAndEraseFillsWhite)
+{
+    Session s;
+    std::vector<Rect> painted;
+    registerClass("Sized", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Paint) {
+            painted.push_back(beginPaint(h));
+            endPaint(h);
+            return 0;
+        }
+        if (m == Msg::EraseBackground) return 1;
+        return defaultWindowProc(h, m, a, b);
+    }, kClassSizeRedraw);
+    CreateParams p;
+    p.className = "Sized";
+    p.style = kStyleVisible;
+    p.pos = {0, 0, 20, 20};
+    const Hwnd w = createWindow(p);
+    s.pump();
+    EXPECT_EQ(s.pel(w, 5, 5), 0xFFFFFFu);
+    painted.clear();
+    setWindowPos(w, kNoWindow, 0, 0, 30, 25, kSwpSize);
+    s.pump();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], (Rect{0, 0, 30, 25}));
+    EXPECT_EQ(s.pel(w, 29, 24), 0xFFFFFFu);
+}
+
+TEST(Windows, WordsTextsAndTree)
+{
+    Session s;
+    const Hwnd w = makeWindow(0);
+    EXPECT_TRUE(setWindowWord(w, 0, 1234));
+    EXPECT_TRUE(setWindowWord(w, 1, -5));
+    EXPECT_TRUE(setWindowWord(w, kWindowUserWord, 77));
+    EXPECT_EQ(windowWord(w, 0), 1234);
+    EXPECT_EQ(windowWord(w, 1), -5);
+    EXPECT_EQ(windowWord(w, kWindowUserWord), 77);
+    clearLastError();
+    EXPECT_FALSE(setWindowWord(w, 2, 1));
+    EXPECT_NE(takeLastError().value_or("").find("index 2"), std::string::npos);
+
+    EXPECT_TRUE(setWindowText(w, "Caf\x82"));
+    EXPECT_EQ(windowText(w), "Caf\x82");
+
+    registerClass("Kid", plainProc);
+    CreateParams p;
+    p.parent = w;
+    p.className = "Kid";
+    p.id = 17;
+    p.pos = {1, 2, 3, 4};
+    const Hwnd kid = createWindow(p);
+    EXPECT_EQ(windowFromId(w, 17), kid);
+    EXPECT_EQ(parentWindow(kid), w);
+    EXPECT_TRUE(isChildOf(kid, w));
+    EXPECT_FALSE(windowFromId(w, 18));
+    EXPECT_TRUE(takeLastError().has_value());
+    auto mapped = mapPoint(kid, kDesktop, {0, 0});
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(*mapped, (Point{11, 12}));
+    EXPECT_TRUE(destroyWindow(w));
+    EXPECT_FALSE(isWindow(kid));
+}
+
+TEST(Windows, FailuresLeaveErrorTexts)
+{
+    Session s;
+    struct Case {
+        const char* name;
+        std::function<bool()> call;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"unknown class", [] { CreateParams p; p.className = "Nope"; return bool(createWindow(p)); }, "not registered"},
+        {"send to nothing", [] { return sendMessage(Hwnd{4242}, Msg::Null) != 0; }, "no such window"},
+        {"post to nothing", [] { return postMessage(Hwnd{4242}, Msg::Null); }, "no such window"},
+        {"destroy nothing", [] { return destroyWindow(Hwnd{4242}); }, "no such window"},
+        {"bad class name", [] { return registerClass("", plainProc); }, "bad class name"},
+        {"end paint unpainted", [] { return endPaint(makeWindow(0, "EP")); }, "not painting"},
+    };
+    for (const Case& c : cases) {
+        clearLastError();
+        EXPECT_FALSE(c.call()) << c.name;
+        EXPECT_NE(takeLastError().value_or("").find(c.text), std::string::npos) << c.name;
+    }
+}
+
+TEST(Windows, CreateRefusedDestroysTheWindow)
+{
+    Session s;
+    int destroyed = 0;
+    registerClass("Refuser", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Create) return 1;
+        if (m == Msg::Destroy) ++destroyed;
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams p;
+    p.className = "Refuser";
+    EXPECT_FALSE(createWindow(p));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(childWindows(kDesktop).empty());
+}
+
+TEST(Windows, FocusMessagesAndDisabledWindowsGetNoInput)
+{
+    Session s;
+    const Hwnd a = makeWindow(kStyleVisible, "FA");
+    const Hwnd b = makeWindow(kStyleVisible, "FB");
+    MessageLog log(kNoWindow, {Msg::SetFocus});
+    setFocus(a);
+    setFocus(b);
+    ASSERT_EQ(log.entries().size(), 3u);
+    EXPECT_EQ(log.entries()[0], (MessageLog::Entry{a, Msg::SetFocus, mpFromHwnd(kNoWindow), 1, true}));
+    EXPECT_EQ(log.entries()[1], (MessageLog::Entry{a, Msg::SetFocus, mpFromHwnd(b), 0, true}));
+    EXPECT_EQ(log.entries()[2], (MessageLog::Entry{b, Msg::SetFocus, mpFromHwnd(a), 1, true}));
+    EXPECT_EQ(focusWindow(), b);
+
+    MessageLog clicks(b, {Msg::Button1Down});
+    enableWindow(b, false);
+    s.click(b, 3, 3);
+    EXPECT_TRUE(clicks.entries().empty());
+    enableWindow(b, true);
+    s.click(b, 3, 3);
+    EXPECT_EQ(clicks.entries().size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform

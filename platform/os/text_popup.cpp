@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -184,6 +185,9 @@ std::string popupTerminalPath()
 struct TextPopup::Impl {
     os_internal::FdGuard fd;
     termios saved{};
+    // A program in the background of its terminal would be stopped by the
+    // terminal's signals on taking it over: they are ignored while up.
+    struct sigaction savedTtou {}, savedTtin {};
     std::array<std::array<unsigned char, kColumns>, kRows> chars{};
     std::array<std::array<unsigned char, kColumns>, kRows> attrs{};
     int row = 0, column = 0;
@@ -249,6 +253,10 @@ PopupStatus TextPopup::open(const std::string& terminal)
         g_popupUp = false;
         return PopupStatus::NoTerminal;
     }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGTTOU, &ignore, &impl->savedTtou);
+    ::sigaction(SIGTTIN, &ignore, &impl->savedTtin);
     termios raw = impl->saved;
     // Keys one at a time, unechoed; Ctrl+C is a key like any other, so it
     // cannot end the program behind the pop-up.
@@ -258,6 +266,8 @@ PopupStatus TextPopup::open(const std::string& terminal)
     raw.c_cc[VTIME] = 0;
     if (::tcsetattr(impl->fd.get(), TCSAFLUSH, &raw) != 0) {
         os_internal::setErrnoError("text pop-up", errno);
+        ::sigaction(SIGTTOU, &impl->savedTtou, nullptr);
+        ::sigaction(SIGTTIN, &impl->savedTtin, nullptr);
         g_popupUp = false;
         return PopupStatus::IoError;
     }
@@ -280,6 +290,8 @@ void TextPopup::close()
         return;
     m_impl->send("\x1b[0m\x1b[2J\x1b[?7h\x1b[?1049l");
     ::tcsetattr(m_impl->fd.get(), TCSADRAIN, &m_impl->saved);
+    ::sigaction(SIGTTOU, &m_impl->savedTtou, nullptr);
+    ::sigaction(SIGTTIN, &m_impl->savedTtin, nullptr);
     m_impl.reset();
     g_popupUp = false;
 }
@@ -374,10 +386,15 @@ int TextPopup::readKey(int timeoutMs)
         do {
             rc = ::poll(&p, 1, wait);
         } while (rc < 0 && errno == EINTR);
-        if (rc <= 0 || !(p.revents & POLLIN))
+        if (rc <= 0)
             return -1;
         unsigned char b;
-        return ::read(fd, &b, 1) == 1 ? b : -1;
+        if ((p.revents & POLLIN) && ::read(fd, &b, 1) == 1)
+            return b;
+        // A terminal that cannot be read (hung up, taken away) must not
+        // turn a wait for a key into a busy loop.
+        ::usleep(100'000);
+        return -1;
     };
     int b = readByte(timeoutMs);
     if (b < 0)

@@ -78,7 +78,9 @@ public:
     void flushKeys();
     bool keyWaiting();
     // Waits up to `timeoutMs` (forever when negative) for a key: Enter
-    // gives '\r'.
+    // gives '\r'. kNoKey also when the terminal can no longer be read
+    // (after a short pause), so a caller waiting forever should give up
+    // when it keeps getting kNoKey.
     int readKey(int timeoutMs = -1);
 
     // The cell contents, for tests.

@@ -71,10 +71,16 @@ protected:
     }
     void TearDown() override
     {
-        m_stop = true;
-        m_reader.join();
-        ::close(m_master);
+        stopReading();
+        if (m_master >= 0)
+            ::close(m_master);
         ::close(m_slave);
+    }
+    void stopReading()
+    {
+        m_stop = true;
+        if (m_reader.joinable())
+            m_reader.join();
     }
     std::string output()
     {
@@ -148,6 +154,18 @@ TEST_F(PopupTest, ReadsKeys)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     popup.flushKeys();
     EXPECT_EQ(popup.readKey(30), kNoKey);
+}
+
+TEST_F(PopupTest, AHungUpTerminalEndsTheWaitForAKey)
+{
+    TextPopup popup;
+    ASSERT_EQ(popup.open(m_path), PopupStatus::Ok);
+    output();
+    stopReading();
+    ::close(m_master);
+    m_master = -1;
+    EXPECT_EQ(popup.readKey(-1), kNoKey);
+    popup.close();  // and closing does not hang either
 }
 
 TEST_F(PopupTest, TeletypeTextWrapsAndScrolls)

@@ -107,25 +107,33 @@ Hwnd notifyTarget(Hwnd hwnd)
     return owner ? owner : parentWindow(hwnd);
 }
 
-void notify(Hwnd hwnd, Notify code, MParam mp2 = 0)
+// Notifications leave Qt's event handling first (runInProgram): the owner
+// may destroy the very control whose signal is being handled. They keep
+// their order, and a control gone meanwhile notifies nobody.
+// mp2 is the control's handle unless the notification carries a value.
+void notify(Hwnd hwnd, Notify code, std::optional<MParam> value = std::nullopt)
 {
-    Hwnd target = notifyTarget(hwnd);
-    if (!target)
-        return;
-    sendMessage(target, Msg::Control,
-                mpFromShorts(std::uint16_t(windowId(hwnd)), static_cast<std::uint16_t>(code)),
-                mp2 ? mp2 : mpFromHwnd(hwnd));
+    runInProgram([hwnd, code, value] {
+        Hwnd target = isWindow(hwnd) ? notifyTarget(hwnd) : kNoWindow;
+        if (!target)
+            return;
+        sendMessage(target, Msg::Control,
+                    mpFromShorts(std::uint16_t(windowId(hwnd)), static_cast<std::uint16_t>(code)),
+                    value ? *value : mpFromHwnd(hwnd));
+    });
 }
 
 void notifyScroll(Hwnd hwnd, ScrollCommand command, int position)
 {
-    ControlState* st = stateOf(hwnd);
-    Hwnd target = notifyTarget(hwnd);
-    if (!st || !target)
-        return;
-    Msg msg = (st->style & kScrollVertical) ? Msg::VScroll : Msg::HScroll;
-    sendMessage(target, msg, mpFromShort(std::uint16_t(windowId(hwnd))),
-                mpFromSShorts(position, static_cast<int>(command)));
+    runInProgram([hwnd, command, position] {
+        ControlState* st = stateOf(hwnd);
+        Hwnd target = st ? notifyTarget(hwnd) : kNoWindow;
+        if (!target)
+            return;
+        Msg msg = (st->style & kScrollVertical) ? Msg::VScroll : Msg::HScroll;
+        sendMessage(target, msg, mpFromShort(std::uint16_t(windowId(hwnd))),
+                    mpFromSShorts(position, static_cast<int>(command)));
+    });
 }
 
 // A key press that ends at the dialog: Enter and Esc go to the control's
@@ -145,7 +153,10 @@ bool forwardDialogKey(Hwnd hwnd, QKeyEvent* e)
     if (e->modifiers() & Qt::ControlModifier) flags |= kCharFlagCtrl;
     if (e->modifiers() & Qt::AltModifier) flags |= kCharFlagAlt;
     if (e->isAutoRepeat()) flags |= kCharFlagRepeat;
-    sendMessage(hwnd, Msg::Char, charMp1(flags), charMp2(ch, vk));
+    runInProgram([hwnd, flags, ch, vk] {
+        if (isWindow(hwnd))
+            sendMessage(hwnd, Msg::Char, charMp1(flags), charMp2(ch, vk));
+    });
     return true;
 }
 
@@ -178,7 +189,7 @@ public:
             st->byPointer = false;
             if (st->kind == ControlKind::ListBox && isEnterKey(ke)) {
                 if (!ke->isAutoRepeat())
-                    notify(m_hwnd, Notify::ListEnter, 0);
+                    notify(m_hwnd, Notify::ListEnter, MParam(0));
                 return true;
             }
             if (st->kind == ControlKind::EntryField && !ke->text().isEmpty() && ke->text()[0].isPrint()) {
@@ -396,7 +407,7 @@ QWidget* buildWidget(Hwnd hwnd, const ControlCreateData& data, const std::string
         l->setUniformItemSizes(true);
         QObject::connect(l, &QListWidget::itemSelectionChanged, l, [hwnd] { notify(hwnd, Notify::ListSelect); });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [hwnd](QListWidgetItem*) {
-            notify(hwnd, Notify::ListEnter, 1);
+            notify(hwnd, Notify::ListEnter, MParam(1));
         });
         return l;
     }
@@ -722,6 +733,9 @@ MResult controlProc(ControlKind defaultKind, Hwnd hwnd, Msg msg, MParam mp1, MPa
             return 1;
         }
         detail::applyControlLook(w);
+        // Installed before the layer's own filter, so that one (which keeps
+        // input from controls under a modal dialog) sees events first.
+        w->installEventFilter(new ControlFilter(hwnd, w));
         st.widget = w;
         states()[hwnd.value] = st;
         if (!attachWidget(hwnd, w)) {
@@ -729,7 +743,6 @@ MResult controlProc(ControlKind defaultKind, Hwnd hwnd, Msg msg, MParam mp1, MPa
             delete w;
             return 1;
         }
-        w->installEventFilter(new ControlFilter(hwnd, w));
         return 0;
     }
     ControlState* st = stateOf(hwnd);
@@ -756,7 +769,7 @@ MResult controlProc(ControlKind defaultKind, Hwnd hwnd, Msg msg, MParam mp1, MPa
         KeyInfo k = decodeChar(mp1, mp2);
         if (k.isVirtual() && (k.key == VirtualKey::Enter || k.key == VirtualKey::Newline)) {
             if (!k.keyUp())
-                notify(hwnd, Notify::ListEnter, 0);
+                notify(hwnd, Notify::ListEnter, MParam(0));
             return 1;
         }
     }

@@ -26,13 +26,13 @@ namespace platform {
 
 // --- Classes -------------------------------------------------------------------
 
-// The class names of the controls (registered by registerControlClasses,
+// The class names of the controls ("@": the layer's own, registered by registerControlClasses,
 // which createControl and the dialogs call themselves).
-inline constexpr std::string_view kButtonClass = "#Button";
-inline constexpr std::string_view kStaticClass = "#Static";
-inline constexpr std::string_view kEntryClass = "#Entry";
-inline constexpr std::string_view kListBoxClass = "#ListBox";
-inline constexpr std::string_view kScrollBarClass = "#ScrollBar";
+inline constexpr std::string_view kButtonClass = "@Button";
+inline constexpr std::string_view kStaticClass = "@Static";
+inline constexpr std::string_view kEntryClass = "@Entry";
+inline constexpr std::string_view kListBoxClass = "@ListBox";
+inline constexpr std::string_view kScrollBarClass = "@ScrollBar";
 bool registerControlClasses();
 
 // Class styles of the controls (low half of the window style).

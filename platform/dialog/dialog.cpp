@@ -17,7 +17,7 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kDialogClass = "#Dialog";
+constexpr std::string_view kDialogClass = "@Dialog";
 
 struct DialogState {
     int templateId = 0;

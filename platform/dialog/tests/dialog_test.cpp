@@ -1,0 +1,455 @@
+// Dialogs and controls driven through the test driver: modal and modeless
+// runs, the default dialog procedure's keys, every control's
+// notifications, nested modal loops with a ticking timer, and the scripted
+// answers themselves.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/error.h"
+#include "platform/dialog/controls.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/message_box.h"
+#include "platform/testing/dialog_script.h"
+#include "platform/testing/session.h"
+#include "platform/win/frame.h"
+#include "platform/win/message.h"
+#include "platform/win/timer.h"
+#include "platform/win/window.h"
+
+namespace {
+
+using namespace platform;
+namespace pt = platform::testing;
+using pt::DialogAnswer;
+using pt::DialogScript;
+
+// What a dialog procedure under test received.
+struct Received {
+    Msg msg = Msg::Null;
+    int id = 0;
+    int code = 0;     // notify code or scroll command
+    int value = 0;    // mp2 low (position, Enter source)
+    friend bool operator==(const Received&, const Received&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Received& r)
+{
+    return os << pt::messageName(r.msg) << "(" << r.id << ", " << r.code << ", " << r.value << ")";
+}
+
+constexpr int kPanel = 100;      // every kind of control
+constexpr int kSmall = 200;      // two buttons
+constexpr int kEnter = 256;
+constexpr int kCancel = 257;
+
+class DialogTest : public ::testing::Test {
+protected:
+    // A procedure that keeps what arrives and leaves the rest to the default.
+    DialogProc recorder()
+    {
+        return [this](Hwnd dlg, Msg msg, MParam mp1, MParam mp2) -> MResult {
+            switch (msg) {
+            case Msg::InitDialog:
+                ++m_inits;
+                m_createData = pointerOf<const void>(mp2);
+                break;
+            case Msg::Control:
+                m_got.push_back({msg, shortLow(mp1), shortHigh(mp1), 0});
+                if (static_cast<Notify>(shortHigh(mp1)) == Notify::ListEnter)
+                    m_got.back().value = shortLow(mp2);
+                return 0;
+            case Msg::HScroll:
+            case Msg::VScroll:
+                m_got.push_back({msg, shortLow(mp1), shortHigh(mp2), sshortLow(mp2)});
+                return 0;
+            case Msg::Command:
+                m_got.push_back({msg, shortLow(mp1), shortLow(mp2), 0});
+                break;
+            default:
+                break;
+            }
+            return m_inner ? m_inner(dlg, msg, mp1, mp2) : defaultDialogProc(dlg, msg, mp1, mp2);
+        };
+    }
+
+    // The notifications of one kind received so far.
+    std::vector<Received> got(Msg msg) const
+    {
+        std::vector<Received> out;
+        for (const Received& r : m_got)
+            if (r.msg == msg)
+                out.push_back(r);
+        return out;
+    }
+
+    pt::Session m_session;
+    DialogScript m_dialogs;
+    std::vector<Received> m_got;
+    int m_inits = 0;
+    const void* m_createData = nullptr;
+    DialogProc m_inner;
+};
+
+TEST_F(DialogTest, ModalDialogReturnsThePressedButtonAndIsGone)
+{
+    Hwnd seen;
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        seen = d;
+        EXPECT_EQ(modalDepth(), 1);
+        EXPECT_TRUE(isWindowVisible(d));
+        EXPECT_EQ(dialogTitle(d), "TEST PANEL");
+    }));
+    m_dialogs.answerDialog(kPanel, DialogAnswer::press(kCancel));
+    int data = 7;
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder(), &data), kCancel);
+    EXPECT_EQ(m_inits, 1);
+    EXPECT_EQ(m_createData, &data);
+    EXPECT_FALSE(isWindow(seen));
+    ASSERT_EQ(m_dialogs.shown().size(), 1u);
+    EXPECT_EQ(m_dialogs.shown()[0].templateId, kPanel);
+    EXPECT_EQ(m_dialogs.shown()[0].title, "TEST PANEL");
+    EXPECT_EQ(m_dialogs.shown()[0].result, kCancel);
+    EXPECT_TRUE(m_dialogs.allAnswered());
+    EXPECT_EQ(got(Msg::Command), (std::vector<Received>{{Msg::Command, kCancel, int(CommandSource::PushButton), 0}}));
+}
+
+TEST_F(DialogTest, KeysOfTheDefaultDialogProcedure)
+{
+    struct Case {
+        const char* name;
+        int focusId;       // 0: leave the focus where the dialog put it
+        VirtualKey key;
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter in an entry field presses the default button", 320, VirtualKey::Enter, kEnter},
+        {"keypad Enter does the same", 321, VirtualKey::Newline, kEnter},
+        {"Enter on a push button presses that one", kCancel, VirtualKey::Enter, kCancel},
+        {"Esc cancels", 320, VirtualKey::Esc, kDidCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+            if (c.focusId)
+                setItemFocus(d, c.focusId);
+            m_session.key(c.key);
+        }));
+        EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), c.result);
+    }
+    // The Close of the system menu cancels too.
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) { postMessage(d, Msg::Close); }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kDidCancel);
+    EXPECT_TRUE(m_dialogs.allAnswered());
+}
+
+TEST_F(DialogTest, DisabledDefaultButtonIsNotPressedByEnter)
+{
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        enableItem(d, kEnter, false);
+        setItemFocus(d, 320);
+        m_session.key(VirtualKey::Enter);
+        EXPECT_FALSE(dialogResult(d).has_value());
+        auto state = pt::controlState(d, kEnter);
+        ASSERT_TRUE(state);
+        EXPECT_FALSE(state->enabled);
+        EXPECT_TRUE(state->isDefault);
+        pt::pressButton(d, kCancel);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kCancel);
+}
+
+TEST_F(DialogTest, RadioButtonsCheckWithinTheirGroupOnly)
+{
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        setButtonCheck(d, 301, true);
+        setButtonCheck(d, 304, true);
+        pt::clickButton(d, 302);
+        m_session.pump();
+        EXPECT_FALSE(isButtonChecked(d, 301));
+        EXPECT_TRUE(isButtonChecked(d, 302));
+        EXPECT_FALSE(isButtonChecked(d, 303));
+        EXPECT_TRUE(isButtonChecked(d, 304));  // the other group keeps its choice
+        EXPECT_EQ(checkedRadio(d, 303), 302);
+        EXPECT_EQ(checkedRadio(d, 305), 304);
+        // Clicking the checked one leaves it checked.
+        pt::clickButton(d, 302);
+        m_session.pump();
+        EXPECT_TRUE(isButtonChecked(d, 302));
+        // The check box toggles on each click.
+        pt::clickButton(d, 310);
+        m_session.pump();
+        EXPECT_TRUE(isButtonChecked(d, 310));
+        pt::clickButton(d, 310);
+        m_session.pump();
+        EXPECT_FALSE(isButtonChecked(d, 310));
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+    const int clicked = int(Notify::Clicked);
+    EXPECT_EQ(got(Msg::Control), (std::vector<Received>{{Msg::Control, 302, clicked, 0},
+                                                        {Msg::Control, 302, clicked, 0},
+                                                        {Msg::Control, 310, clicked, 0},
+                                                        {Msg::Control, 310, clicked, 0}}));
+}
+
+TEST_F(DialogTest, EntryFieldKeepsItsLimitAndUpperCase)
+{
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        EXPECT_EQ(itemText(d, 321), "comment");
+        // Typed through the keyboard: upper-cased, cut at 8 characters.
+        setItemFocus(d, 320);
+        m_session.type("work");
+        EXPECT_EQ(itemText(d, 320), "WORK");
+        m_session.type("\x84xyz12345");  // a-umlaut has an upper-case partner in the code page
+        EXPECT_EQ(itemText(d, 320), "WORK\x8EXYZ");
+        // The other field keeps the case and takes 30.
+        pt::typeInto(d, 321, "Lower case kept, 30 characters at most!");
+        EXPECT_EQ(itemText(d, 321), "Lower case kept, 30 characters");
+        // A program sets the text itself; the limit can change.
+        setEntryLimit(d, 320, 3);
+        setItemText(d, 320, "abcdef");
+        EXPECT_EQ(itemText(d, 320), "ABC");
+        auto state = pt::controlState(d, 320);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->textLimit, 3);
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+    auto changes = got(Msg::Control);
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const Received& r) {
+        return r.id == 320 && r.code == int(Notify::EntryChanged);
+    }));
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const Received& r) {
+        return r.id == 320 && r.code == int(Notify::EntryOverflow);
+    }));
+}
+
+TEST_F(DialogTest, ListBoxItemsSelectionAndEnterNotifications)
+{
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        Hwnd list = dialogItem(d, 330);
+        EXPECT_EQ(listInsertItem(list, kListEnd, "KESTREL"), 0);
+        EXPECT_EQ(listInsertItem(list, kListEnd, "WORK"), 1);
+        EXPECT_EQ(listInsertItem(list, 0, "FIRST"), 0);
+        // Sorted without regard to case.
+        EXPECT_EQ(listInsertItem(list, kListSortAscending, "home"), 1);
+        EXPECT_EQ(listItems(list), (std::vector<std::string>{"FIRST", "home", "KESTREL", "WORK"}));
+        EXPECT_EQ(listDeleteItem(list, 0), 3);
+        EXPECT_EQ(listItemCount(list), 3);
+        EXPECT_FALSE(listItemText(list, 3).has_value());
+        EXPECT_EQ(listSelection(list), kListNone);
+        m_got.clear();
+
+        pt::selectItem(d, 330, 1);
+        EXPECT_EQ(listSelection(list), 1);
+        pt::doubleClickItem(d, 330, 2);
+        EXPECT_EQ(listSelection(list), 2);
+        pt::pressKeyIn(d, 330, VirtualKey::Enter);
+        // Enter in the list box is the list's: the dialog stays open.
+        EXPECT_FALSE(dialogResult(d).has_value());
+        auto state = pt::controlState(d, 330);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->items.size(), 3u);
+        EXPECT_EQ(state->selection, 2);
+        EXPECT_TRUE(listDeleteAll(list));
+        EXPECT_EQ(listItemCount(list), 0);
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+
+    std::vector<Received> enters, selects;
+    for (const Received& r : got(Msg::Control)) {
+        if (r.id == 330 && r.code == int(Notify::ListEnter))
+            enters.push_back(r);
+        if (r.id == 330 && r.code == int(Notify::ListSelect))
+            selects.push_back(r);
+    }
+    const int enter = int(Notify::ListEnter);
+    EXPECT_EQ(enters, (std::vector<Received>{{Msg::Control, 330, enter, 1}, {Msg::Control, 330, enter, 0}}));
+    EXPECT_GE(selects.size(), 2u);
+}
+
+TEST_F(DialogTest, ScrollBarsNotifyAndLeaveMovingToTheOwner)
+{
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        Hwnd bar = dialogItem(d, 340);
+        ASSERT_TRUE(scrollSetBar(bar, 3, 0, 14));
+        ASSERT_TRUE(scrollSetThumb(bar, 10, 24));
+        scrollSetBar(dialogItem(d, 341), 0, 0, 40);
+        pt::scroll(d, 340, ScrollCommand::LineDown);
+        pt::scroll(d, 340, ScrollCommand::PageUp);
+        EXPECT_EQ(scrollPos(bar), 3);  // nobody moved it
+        pt::dragThumb(d, 340, 9);
+        pt::scroll(d, 341, ScrollCommand::PageDown);
+        pt::dragThumb(d, 341, 99);  // beyond the range: the end of it
+        auto state = pt::controlState(d, 340);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->first, 0);
+        EXPECT_EQ(state->last, 14);
+        EXPECT_EQ(state->thumbVisible, 10);
+        EXPECT_EQ(state->thumbTotal, 24);
+        scrollSetPos(bar, 20);
+        EXPECT_EQ(scrollPos(bar), 14);  // held in the range
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+    using S = ScrollCommand;
+    auto h = [](S c, int pos) { return Received{Msg::HScroll, 340, int(c), pos}; };
+    auto v = [](S c, int pos) { return Received{Msg::VScroll, 341, int(c), pos}; };
+    EXPECT_EQ(got(Msg::HScroll), (std::vector<Received>{h(S::LineDown, 3), h(S::EndScroll, 3), h(S::PageUp, 3),
+                                                         h(S::EndScroll, 3), h(S::SliderTrack, 9),
+                                                         h(S::SliderPosition, 9), h(S::EndScroll, 9)}));
+    EXPECT_EQ(got(Msg::VScroll), (std::vector<Received>{v(S::PageDown, 0), v(S::EndScroll, 0), v(S::SliderTrack, 40),
+                                                         v(S::SliderPosition, 40), v(S::EndScroll, 40)}));
+}
+
+TEST_F(DialogTest, ScrollBarInAnOrdinaryWindowNotifiesThatWindow)
+{
+    std::vector<Received> got;
+    registerClass("DialogTestClient", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::VScroll)
+            got.push_back({m, shortLow(a), shortHigh(b), sshortLow(b)});
+        return defaultWindowProc(h, m, a, b);
+    });
+    StdWindowParams p;
+    p.clientClass = "DialogTestClient";
+    p.title = "Calculator";
+    p.frameStyle = kStyleVisible;
+    StdWindow w = createStdWindow(p);
+    ASSERT_TRUE(w.client);
+    setWindowPos(w.frame, kNoWindow, 10, 10, 220, 260, kSwpSize | kSwpMove | kSwpShow);
+    Hwnd bar = createScrollBar(w.client, 480, {186, 132, 12, 89}, true);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(controlKind(bar), ControlKind::VScrollBar);
+    EXPECT_EQ(dialogItem(w.client, 480), bar);
+    scrollSetBar(bar, 195, 0, 195);
+    scrollSetThumb(bar, 5, 200);
+    pt::scroll(w.client, 480, ScrollCommand::LineUp);
+    EXPECT_EQ(got, (std::vector<Received>{{Msg::VScroll, 480, int(ScrollCommand::LineUp), 195},
+                                           {Msg::VScroll, 480, int(ScrollCommand::EndScroll), 195}}));
+    // Hidden and disabled as any window.
+    EXPECT_TRUE(showItem(w.client, 480, false));
+    EXPECT_FALSE(pt::controlState(w.client, 480)->visible);
+    EXPECT_TRUE(showItem(w.client, 480, true));
+    EXPECT_TRUE(pt::controlState(w.client, 480)->visible);
+}
+
+TEST_F(DialogTest, TimersTickWhileNestedModalLoopsRun)
+{
+    int ticks = 0;
+    registerClass("DialogTestClock", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Timer)
+            ++ticks;
+        return defaultWindowProc(h, m, a, b);
+    });
+    StdWindowParams p;
+    p.clientClass = "DialogTestClock";
+    p.frameStyle = kStyleVisible;
+    StdWindow clock = createStdWindow(p);
+    ASSERT_TRUE(clock.client);
+    setWindowPos(clock.frame, kNoWindow, 0, 0, 100, 100, kSwpSize | kSwpMove | kSwpShow);
+    ASSERT_TRUE(startTimer(clock.client, 1, 1000));
+
+    int ticksInBox = -1;
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        EXPECT_FALSE(isWindowEnabled(clock.frame));  // the owner waits
+        m_session.advance(3000);
+        EXPECT_EQ(ticks, 3);
+        // A message box from inside the dialog: the clock goes on there too.
+        m_dialogs.answerMessage("Save changes?", DialogAnswer::run([&](Hwnd) {
+            EXPECT_EQ(modalDepth(), 2);
+            m_session.advance(2000);
+            ticksInBox = ticks;
+        }));
+        m_dialogs.answerMessage("Save changes?", MessageBoxResult::No);
+        MessageBoxStyle style{MessageBoxButtons::YesNoCancel, MessageBoxIcon::Question};
+        EXPECT_EQ(messageBox(d, "Save changes?", "To-Do", style), MessageBoxResult::No);
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(clock.client, kPanel, recorder()), kEnter);
+    EXPECT_EQ(ticksInBox, 5);
+    EXPECT_TRUE(isWindowEnabled(clock.frame));
+    m_session.advance(1000);
+    EXPECT_EQ(ticks, 6);
+    ASSERT_EQ(m_dialogs.shown().size(), 2u);
+    EXPECT_TRUE(m_dialogs.shown()[1].messageBox);
+    EXPECT_EQ(m_dialogs.shown()[1].result, int(MessageBoxResult::No));
+}
+
+TEST_F(DialogTest, ModelessDialogRunsBesideItsOwner)
+{
+    Hwnd d = loadDialog(kDesktop, kSmall, recorder());
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(isWindowVisible(d));
+    EXPECT_EQ(openDialogs(), std::vector<Hwnd>{d});
+    EXPECT_EQ(pt::topDialog(), d);
+    EXPECT_EQ(itemText(d, 201), "Line one\nLine two");
+    pt::pressButton(d, 2);  // the default procedure dismisses it
+    EXPECT_EQ(dialogResult(d), 2);
+    EXPECT_FALSE(isWindowVisible(d));
+    EXPECT_TRUE(openDialogs().empty());
+    // processDialog runs it modal again; the script answers it.
+    m_dialogs.answerDialog(kSmall, DialogAnswer::press(1));
+    EXPECT_EQ(processDialog(d), 1);
+    EXPECT_TRUE(destroyWindow(dialogFrame(d)));
+    EXPECT_FALSE(isDialog(d));
+    EXPECT_EQ(processDialog(d), kDidError);
+}
+
+TEST_F(DialogTest, MissingTemplateOrControlReportsAndFails)
+{
+    clearLastError();
+    EXPECT_EQ(dialogBox(kDesktop, 4711, recorder()), kDidError);
+    auto error = takeLastError();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("4711"), std::string::npos);
+    EXPECT_FALSE(loadDialog(kDesktop, 4711, recorder()));
+
+    Hwnd d = loadDialog(kDesktop, kSmall, recorder());
+    ASSERT_TRUE(d);
+    clearLastError();
+    EXPECT_FALSE(dialogItem(d, 999));
+    error = takeLastError();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("999"), std::string::npos);
+    EXPECT_FALSE(setItemText(d, 999, "x"));
+    EXPECT_FALSE(itemText(d, 999).has_value());
+    EXPECT_FALSE(isButtonChecked(d, 999));
+    EXPECT_FALSE(dismissDialog(kDesktop, 1));
+    destroyWindow(dialogFrame(d));
+}
+
+TEST_F(DialogTest, DialogProcedureCanRefuseToClose)
+{
+    // A new-file panel that stays open on an empty name.
+    m_inner = [](Hwnd d, Msg msg, MParam mp1, MParam mp2) -> MResult {
+        if (msg == Msg::Command && shortLow(mp1) == kEnter) {
+            if (itemText(d, 320).value_or("").empty())
+                return 0;
+        }
+        return defaultDialogProc(d, msg, mp1, mp2);
+    };
+    m_dialogs.answerDialog(kPanel, DialogAnswer::press(kEnter));
+    m_dialogs.answerDialog(kPanel, DialogAnswer::type(320, "work", kEnter));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+    EXPECT_TRUE(m_dialogs.allAnswered());
+    EXPECT_EQ(m_dialogs.shown().size(), 1u);
+}
+
+// The driver's own guarantee: an unanswered modal dialog fails the test
+// and ends, instead of hanging it.
+int g_unscriptedResult = 0;
+MessageBoxResult g_unscriptedBox = MessageBoxResult::Ok;
+
+TEST_F(DialogTest, UnscriptedDialogFailsTheTestClearly)
+{
+    EXPECT_NONFATAL_FAILURE(g_unscriptedResult = dialogBox(kDesktop, kSmall, defaultDialogProc),
+                            "no scripted answer for dialog 200 \"SMALL \"ONE\"\"");
+    EXPECT_EQ(g_unscriptedResult, kDidError);
+    EXPECT_NONFATAL_FAILURE(g_unscriptedBox = messageBox(kDesktop, "Filename already exists!", "ToDo"),
+                            "no scripted answer for message box \"ToDo\": \"Filename already exists!\"");
+    EXPECT_EQ(g_unscriptedBox, MessageBoxResult::Error);
+    EXPECT_EQ(m_dialogs.unanswered().size(), 2u);
+}
+
+}  // namespace

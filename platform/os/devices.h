@@ -51,8 +51,8 @@ public:
     DeviceStatus open(std::string_view device = "LPT1");
     bool isOpen() const;
     bool write(std::string_view bytes);
-    // Delivers the job; IoError when it was refused (the printing system's
-    // message is the error text).
+    // Delivers the job (a job without bytes is not sent at all); IoError
+    // when it was refused (the printing system's message is the error text).
     DeviceStatus close();
 
 private:

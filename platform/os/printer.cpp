@@ -299,6 +299,8 @@ DeviceStatus PrintJob::close()
         }
         return impl->writeFailed ? DeviceStatus::IoError : DeviceStatus::Ok;
     }
+    if (impl->bytes.empty())
+        return DeviceStatus::Ok;  // nothing was printed: no empty page either
     int exitCode = 0;
     std::string output;
     if (!runCommand(impl->command, impl->bytes, exitCode, output)) {

@@ -445,7 +445,7 @@ bool Session::chooseMenu(Hwnd frame, int id)
 {
     const Hwnd f = isFrame(frame) ? frame : frameOf(frame);
     for (Hwnd menu : {frameMenu(f), systemMenu(f)}) {
-        if (!menu || !menuItem(menu, id)) continue;
+        if (!menu || !platform::menuItem(menu, id)) continue;
         const bool ok = chooseMenuItem(menu, id);
         pump();
         return ok;

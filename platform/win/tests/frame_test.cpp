@@ -1,0 +1,269 @@
+// Standard frames: frame <-> client rectangles, creation and its failures,
+// bottom-left placement, the system menu, minimising to icons at their
+// places and restoring, the switch-list title, hosted widgets.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include "platform/core/error.h"
+#include "platform/testing/session.h"
+#include "platform/win/frame.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/widget_host.h"
+#include "platform/win/window.h"
+
+namespace platform {
+namespace {
+
+using testing::MessageLog;
+using testing::Session;
+
+MResult clientProc(Hwnd h, Msg m, MParam a, MParam b) { return defaultWindowProc(h, m, a, b); }
+
+StdWindow makeFrame(std::uint32_t flags = 0x101B, int resource = 0)
+{
+    registerClass("FrameClient", clientProc, kClassSizeRedraw);
+    StdWindowParams p;
+    p.frameFlags = flags;
+    p.clientClass = "FrameClient";
+    p.title = "Clock";
+    p.resourceId = resource;
+    return createStdWindow(p);
+}
+
+TEST(CalcFrameRect, RoundTripsAndKnownSizes)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        Rect client;   // of frame (0, 0, 200, 150)
+    };
+    const Case cases[] = {
+        {"sizing frame 101B", 0x101B, {4, 4, 196, 126}},
+        {"dialog border, title, system menu", kFrameTitleBar | kFrameSysMenu | kFrameDlgBorder, {3, 3, 197, 127}},
+        {"with menu bar", kFrameTitleBar | kFrameSysMenu | kFrameMenu | kFrameSizeBorder | kFrameMinButton, {4, 4, 196, 106}},
+        {"thin border only", kFrameBorder, {1, 1, 199, 149}},
+        {"nothing", 0, {0, 0, 200, 150}},
+    };
+    for (const Case& c : cases) {
+        const Rect frame{0, 0, 200, 150};
+        const Rect client = calcFrameRect(c.flags, frame, true);
+        EXPECT_EQ(client, c.client) << c.name;
+        EXPECT_EQ(calcFrameRect(c.flags, client, false), frame) << c.name;
+    }
+}
+
+TEST(Frames, CreateWithClientMenusAndSystemMenu)
+{
+    Session s;
+    const StdWindow w = makeFrame(0x101B | kFrameMenu | kFrameAccelTable, 400);
+    ASSERT_TRUE(w.frame);
+    ASSERT_TRUE(w.client);
+    EXPECT_TRUE(isFrame(w.frame));
+    EXPECT_EQ(frameClient(w.frame), w.client);
+    EXPECT_EQ(frameOf(w.client), w.frame);
+    EXPECT_EQ(windowFromId(w.frame, kFrameClientId), w.client);
+    EXPECT_EQ(windowFromId(w.frame, kFrameMenuId), frameMenu(w.frame));
+    EXPECT_EQ(windowText(w.frame), "Clock");
+    ASSERT_TRUE(frameMenu(w.frame));
+    EXPECT_EQ(menuItems(frameMenu(w.frame)).size(), 2u);
+    EXPECT_EQ(frameAccelerators(w.frame).size(), 6u);
+
+    // The system menu: Restore (disabled while not minimised), Move, Size,
+    // Minimize, Close; then what the program appends.
+    const Hwnd sys = systemMenu(w.frame);
+    ASSERT_TRUE(sys);
+    ASSERT_TRUE(menuItem(sys, kSysMenuRestore));
+    EXPECT_FALSE(menuItem(sys, kSysMenuRestore)->enabled);
+    EXPECT_TRUE(menuItem(sys, kSysMenuMinimise)->enabled);
+    EXPECT_EQ(menuItemLabel(menuItem(sys, kSysMenuClose)->text), "Close");
+    MenuItem separator;
+    separator.separator = true;
+    MenuItem save;
+    save.id = 572;
+    save.text = "~Save Position";
+    ASSERT_TRUE(insertMenuItem(sys, separator));
+    ASSERT_TRUE(insertMenuItem(sys, save));
+    EXPECT_EQ(menuItems(sys).back().id, 572);
+
+    MessageLog log(w.client, {Msg::Command, Msg::SysCommand});
+    EXPECT_TRUE(s.chooseMenu(w.frame, 572));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].msg, Msg::Command);
+    EXPECT_EQ(log.entries()[0].mp1, 572u);
+    EXPECT_EQ(shortLow(log.entries()[0].mp2), std::uint16_t(CommandSource::Menu));
+}
+
+TEST(Frames, CreationFailuresLeaveNothingBehind)
+{
+    Session s;
+    StdWindowParams p;
+    p.frameFlags = 0x101B;
+    p.clientClass = "NotRegistered";
+    clearLastError();
+    EXPECT_FALSE(createStdWindow(p).frame);
+    EXPECT_NE(takeLastError().value_or("").find("not registered"), std::string::npos);
+
+    registerClass("FrameClient", clientProc);
+    p.clientClass = "FrameClient";
+    p.frameFlags = 0x101B | kFrameMenu;
+    p.resourceId = 999;
+    EXPECT_FALSE(createStdWindow(p).frame);
+    EXPECT_NE(takeLastError().value_or("").find("no menu 999"), std::string::npos);
+
+    registerClass("RefusingClient", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        return m == Msg::Create ? 1 : defaultWindowProc(h, m, a, b);
+    });
+    p.clientClass = "RefusingClient";
+    p.frameFlags = 0x101B;
+    EXPECT_FALSE(createStdWindow(p).frame);
+    EXPECT_TRUE(takeLastError().has_value());
+    EXPECT_TRUE(childWindows(kDesktop).empty());
+}
+
+TEST(Frames, PlacedInBottomLeftDesktopCoordinates)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::Size});
+    ASSERT_TRUE(setWindowPos(w.frame, kZTop, 100, 50, 200, 150, kSwpMove | kSwpSize | kSwpShow | kSwpActivate));
+    EXPECT_EQ(windowPos(w.frame), (WindowPos{100, 50, 200, 150}));
+    EXPECT_EQ(windowPos(w.client), (WindowPos{4, 4, 192, 122}));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].mp2, mpFromShorts(192, 122));
+    // Qt counts from the top of the 768-pel desktop.
+    QWidget* widget = windowWidget(w.frame);
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->geometry(), QRect(100, 768 - 50 - 150, 200, 150));
+    EXPECT_EQ(activeWindow(), w.frame);
+    EXPECT_EQ(focusWindow(), w.client);
+    EXPECT_TRUE(s.visible(w.client));
+    EXPECT_EQ(windowSurface(w.client) ? windowSurface(w.client) != nullptr : false, true);
+    auto desktopPoint = mapPoint(w.client, kDesktop, {0, 0});
+    ASSERT_TRUE(desktopPoint);
+    EXPECT_EQ(*desktopPoint, (Point{104, 54}));
+    EXPECT_EQ(windowFromPoint({110, 60}), w.client);
+}
+
+TEST(Frames, MinimiseToIconAndRestore)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    setWindowPos(w.frame, kZTop, 300, 200, 120, 100, kSwpMove | kSwpSize | kSwpShow);
+    s.pump();
+    MessageLog log(w.client, {Msg::MinMax, Msg::Size, Msg::Paint});
+    ASSERT_TRUE(s.chooseMenu(w.frame, kSysMenuMinimise));
+    EXPECT_TRUE(s.minimised(w.frame));
+    const Size icon = iconSize();
+    ASSERT_GE(log.entries().size(), 3u);
+    EXPECT_EQ(log.entries()[0].msg, Msg::MinMax);
+    EXPECT_EQ(log.entries()[0].mp1, 1u);
+    EXPECT_EQ(log.entries()[1].msg, Msg::Size);
+    EXPECT_EQ(log.entries()[1].mp2, mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy)));
+    EXPECT_EQ(log.entries()[2].msg, Msg::Paint);   // the client paints its icon
+    // Never placed: the first free place along the bottom.
+    const Point at = iconPosition(w.frame);
+    EXPECT_NE(at.x, -1);
+    EXPECT_LT(at.y, 20);
+    EXPECT_EQ(windowPos(w.frame), (WindowPos{at.x, at.y, icon.cx, icon.cy}));
+    EXPECT_EQ(restorePosition(w.frame), (WindowPos{300, 200, 120, 100}));
+    EXPECT_TRUE(menuItem(systemMenu(w.frame), kSysMenuRestore)->enabled);
+    EXPECT_FALSE(menuItem(systemMenu(w.frame), kSysMenuMinimise)->enabled);
+
+    // A second icon takes another place.
+    const StdWindow w2 = makeFrame();
+    setWindowPos(w2.frame, kZTop, 10, 10, 100, 100, kSwpMove | kSwpSize | kSwpShow);
+    minimiseWindow(w2.frame);
+    EXPECT_NE(iconPosition(w2.frame), at);
+
+    // A double click on the icon restores place and size.
+    log.clear();
+    s.doubleClick(w.client, 3, 3);
+    EXPECT_FALSE(s.minimised(w.frame));
+    EXPECT_EQ(windowPos(w.frame), (WindowPos{300, 200, 120, 100}));
+    EXPECT_EQ(windowPos(w.client)->cx, 112);
+    ASSERT_GE(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries()[0].msg, Msg::MinMax);
+    EXPECT_EQ(log.entries()[0].mp1, 0u);
+    EXPECT_EQ(iconPosition(w.frame), at);   // remembered for the next time
+}
+
+TEST(Frames, MinimisedStartThenMoveToTheSavedIconPlace)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    // One call places the hidden frame and minimises it without showing it;
+    // the next moves the icon to its saved place and shows it.
+    ASSERT_TRUE(setWindowPos(w.frame, kZTop, 50, 60, 140, 130, kSwpMove | kSwpSize | kSwpMinimise));
+    EXPECT_TRUE(isMinimised(w.frame));
+    EXPECT_FALSE(s.visible(w.frame));
+    ASSERT_TRUE(setWindowPos(w.frame, kZTop, 500, 8, 0, 0, kSwpMove | kSwpShow));
+    EXPECT_TRUE(s.visible(w.frame));
+    EXPECT_EQ(iconPosition(w.frame), (Point{500, 8}));
+    EXPECT_EQ(restorePosition(w.frame), (WindowPos{50, 60, 140, 130}));
+    restoreWindow(w.frame);
+    EXPECT_EQ(windowPos(w.frame), (WindowPos{50, 60, 140, 130}));
+}
+
+TEST(Frames, SystemMenuCloseReachesTheClient)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::SysCommand, Msg::Close});
+    ASSERT_TRUE(s.chooseMenu(w.frame, kSysMenuClose));
+    EXPECT_EQ(log.messages(), (std::vector<Msg>{Msg::SysCommand, Msg::Close}));
+    EXPECT_TRUE(s.quitSeen());   // the default answer to Close
+}
+
+TEST(Frames, SwitchEntryTitlesTheTaskBarEntry)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    ASSERT_TRUE(addSwitchEntry(w.frame, "Kestrel: Clock"));
+    EXPECT_EQ(switchEntryTitle(w.frame), "Kestrel: Clock");
+    EXPECT_EQ(windowWidget(w.frame)->windowTitle(), QStringLiteral("Kestrel: Clock"));
+    EXPECT_EQ(windowText(w.frame), "Clock");
+    clearLastError();
+    EXPECT_FALSE(addSwitchEntry(w.client, "x"));
+    EXPECT_TRUE(takeLastError().has_value());
+}
+
+TEST(HostedWidgets, FollowTheWindow)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    setWindowPos(w.frame, kZTop, 0, 0, 208, 128, kSwpMove | kSwpSize | kSwpShow);
+    registerClass("Button", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Create) attachWidget(h, new QPushButton(QStringLiteral("OK")));
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams p;
+    p.parent = w.client;
+    p.className = "Button";
+    p.style = kStyleVisible;
+    p.pos = {10, 5, 30, 20};
+    p.id = 256;
+    const Hwnd button = createWindow(p);
+    ASSERT_TRUE(button);
+    QPointer<QWidget> widget = attachedWidget(button);
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(windowFromWidget(widget), button);
+    EXPECT_EQ(windowSurface(button), nullptr);
+    // The client is 200 x 100: y 5 from the bottom is 75 from the top.
+    EXPECT_EQ(widget->geometry(), QRect(10, 100 - 5 - 20, 30, 20));
+    enableWindow(button, false);
+    EXPECT_FALSE(widget->isEnabled());
+    enableWindow(button, true);
+    setFocus(button);
+    EXPECT_EQ(focusWindow(), button);
+    destroyWindow(button);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(widget.isNull());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,312 @@
+// Keyboard and mouse input: Qt keys into Char messages with their flags,
+// virtual keys and CP437 characters; mouse messages at bottom-left client
+// coordinates, double clicks and capture; accelerators and menus
+// delivering commands; the menu resource format.
+#include <gtest/gtest.h>
+
+#include "platform/core/error.h"
+#include "platform/testing/session.h"
+#include "platform/win/frame.h"
+#include "platform/win/keys.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+
+namespace platform {
+namespace {
+
+using testing::kAlt;
+using testing::kCtrl;
+using testing::kShift;
+using testing::MessageLog;
+using testing::Modifiers;
+using testing::Session;
+
+MResult clientProc(Hwnd h, Msg m, MParam a, MParam b) { return defaultWindowProc(h, m, a, b); }
+
+StdWindow makeFrame(WindowProc proc = clientProc)
+{
+    registerClass("InputClient", std::move(proc));
+    StdWindowParams p;
+    p.frameFlags = 0x101B | kFrameMenu | kFrameAccelTable;
+    p.clientClass = "InputClient";
+    p.title = "Input";
+    p.resourceId = 400;
+    const StdWindow w = createStdWindow(p);
+    setWindowPos(w.frame, kZTop, 20, 20, 208, 148, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+    return w;
+}
+
+std::vector<KeyInfo> charsOf(const MessageLog& log)
+{
+    std::vector<KeyInfo> out;
+    for (const auto& e : log.entries())
+        if (e.msg == Msg::Char) out.push_back(decodeChar(e.mp1, e.mp2));
+    return out;
+}
+
+TEST(Keys, VirtualKeysArriveWithTheirFlags)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    ASSERT_EQ(focusWindow(), w.client);
+    struct Case {
+        const char* name;
+        VirtualKey key;
+        Modifiers mods;
+        std::uint16_t character;   // 0: none
+    };
+    const Case cases[] = {
+        {"Enter", VirtualKey::Enter, {}, 13},
+        {"keypad Enter is Newline", VirtualKey::Newline, {}, 13},
+        {"Backspace", VirtualKey::Backspace, {}, 8},
+        {"Tab", VirtualKey::Tab, {}, 9},
+        {"Backtab", VirtualKey::Backtab, kShift, 0},
+        {"Esc", VirtualKey::Esc, {}, 27},
+        {"Home", VirtualKey::Home, {}, 0},
+        {"End", VirtualKey::End, {}, 0},
+        {"Left", VirtualKey::Left, {}, 0},
+        {"Ctrl+Right", VirtualKey::Right, kCtrl, 0},
+        {"Up", VirtualKey::Up, {}, 0},
+        {"Down", VirtualKey::Down, {}, 0},
+        {"Page Up", VirtualKey::PageUp, {}, 0},
+        {"Page Down", VirtualKey::PageDown, {}, 0},
+        {"Insert", VirtualKey::Insert, {}, 0},
+        {"Delete", VirtualKey::Delete, {}, 0},
+        {"F1", VirtualKey::F1, {}, 0},
+        {"F12", VirtualKey::F12, {}, 0},
+    };
+    for (const Case& c : cases) {
+        MessageLog log(w.client, {Msg::Char});
+        s.key(c.key, c.mods);
+        const auto keys = charsOf(log);
+        ASSERT_EQ(keys.size(), 2u) << c.name;
+        EXPECT_TRUE(keys[0].isVirtual()) << c.name;
+        EXPECT_EQ(keys[0].key, c.key) << c.name;
+        EXPECT_FALSE(keys[0].keyUp()) << c.name;
+        EXPECT_EQ(keys[0].isChar(), c.character != 0) << c.name;
+        if (c.character) {
+            EXPECT_EQ(keys[0].character, c.character) << c.name;
+        }
+        EXPECT_EQ(keys[0].shift(), c.mods.shift) << c.name;
+        EXPECT_EQ(keys[0].ctrl(), c.mods.ctrl) << c.name;
+        EXPECT_TRUE(keys[1].keyUp()) << c.name;
+        EXPECT_EQ(keys[1].key, c.key) << c.name;
+    }
+}
+
+TEST(Keys, CharactersAreCodePage437)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::Char});
+    s.type("aZ5 \x82\xE1");
+    std::vector<std::uint16_t> typed;
+    for (const KeyInfo& k : charsOf(log)) {
+        if (k.keyUp()) continue;
+        EXPECT_TRUE(k.isChar());
+        EXPECT_FALSE(k.isVirtual());   // a blank is a character, not a key
+        typed.push_back(k.character);
+    }
+    EXPECT_EQ(typed, (std::vector<std::uint16_t>{'a', 'Z', '5', ' ', 0x82, 0xE1}));
+}
+
+TEST(Keys, CtrlAndAltLettersComeAsTheLetter)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::Char});
+    s.type("k", kCtrl);
+    s.type("q", kAlt);
+    const auto keys = charsOf(log);
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].character, 'k');
+    EXPECT_TRUE(keys[0].ctrl());
+    EXPECT_EQ(keys[2].character, 'q');
+    EXPECT_TRUE(keys[2].alt());
+}
+
+TEST(Accelerators, DeliverCommandsInsteadOfKeys)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        int command;   // 0: the key arrives as a Char, no command
+    };
+    const Case cases[] = {
+        {"Ctrl+O", [&] { s.type("O", kCtrl); }, 402},
+        {"Ctrl+o either case", [&] { s.type("o", kCtrl); }, 402},
+        {"F3", [&] { s.key(VirtualKey::F3); }, 426},
+        {"Shift+Del", [&] { s.key(VirtualKey::Delete, kShift); }, 491},
+        {"Ctrl+Ins", [&] { s.key(VirtualKey::Insert, kCtrl); }, 490},
+        {"a character", [&] { s.type("+"); }, 407},
+        {"Del without Shift", [&] { s.key(VirtualKey::Delete); }, 0},
+    };
+    for (const Case& c : cases) {
+        MessageLog log(w.client, {Msg::Command, Msg::Char});
+        c.press();
+        std::vector<int> commands;
+        int downs = 0;
+        for (const auto& e : log.entries()) {
+            if (e.msg == Msg::Command) {
+                commands.push_back(int(e.mp1));
+                EXPECT_EQ(shortLow(e.mp2), std::uint16_t(CommandSource::Accelerator)) << c.name;
+            } else if (!decodeChar(e.mp1, e.mp2).keyUp()) {
+                ++downs;
+            }
+        }
+        if (c.command) {
+            EXPECT_EQ(commands, std::vector<int>{c.command}) << c.name;
+            EXPECT_EQ(downs, 0) << c.name;
+        } else {
+            EXPECT_TRUE(commands.empty()) << c.name;
+            EXPECT_EQ(downs, 1) << c.name;
+        }
+    }
+}
+
+TEST(Accelerators, DisabledItemRefusesItsAcceleratorAndAltF4Closes)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::Command, Msg::Close});
+    s.key(VirtualKey::F2);   // item 403 is disabled
+    EXPECT_TRUE(log.entries().empty());
+    enableMenuItem(frameMenu(w.frame), 403, true);
+    s.key(VirtualKey::F2);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].mp1, 403u);
+    log.clear();
+    s.key(VirtualKey::F4, kAlt);
+    EXPECT_EQ(log.messages(), std::vector<Msg>{Msg::Close});
+}
+
+TEST(Menus, ChoosingSendsInitMenuThenCommand)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::InitMenu, Msg::Command});
+    EXPECT_TRUE(s.chooseMenu(w.frame, 402));
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries()[0].msg, Msg::InitMenu);
+    EXPECT_EQ(log.entries()[0].mp1, 401u);
+    EXPECT_EQ(log.entries()[1].msg, Msg::Command);
+    EXPECT_EQ(log.entries()[1].mp1, 402u);
+    log.clear();
+    EXPECT_FALSE(s.chooseMenu(w.frame, 403));   // disabled
+    EXPECT_FALSE(s.chooseMenu(w.frame, 404));   // opens a submenu
+    EXPECT_FALSE(s.chooseMenu(w.frame, 999));   // missing
+    for (const auto& e : log.entries()) EXPECT_NE(e.msg, Msg::Command);
+
+    const Hwnd bar = frameMenu(w.frame);
+    EXPECT_TRUE(s.menuItem(w.frame, 405)->checked);
+    checkMenuItem(bar, 405, false);
+    setMenuItemText(bar, 402, "~Load...\tCtrl+O");
+    EXPECT_FALSE(s.menuItem(w.frame, 405)->checked);
+    EXPECT_EQ(menuItemLabel(s.menuItem(w.frame, 402)->text), "Load...");
+    // The program's InitMenu can change states before the command goes.
+    const StdWindow w2 = makeFrame([](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::InitMenu) enableMenuItem(frameMenu(frameOf(h)), 402, false);
+        return defaultWindowProc(h, m, a, b);
+    });
+    EXPECT_FALSE(s.chooseMenu(w2.frame, 402));
+}
+
+TEST(Menus, AltMnemonicOpensTheMenu)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::InitMenu, Msg::Char});
+    s.type("f", kAlt);
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries()[0].msg, Msg::InitMenu);
+    EXPECT_EQ(log.entries()[0].mp1, 401u);
+}
+
+TEST(MenuResources, ParseAndReportBadLines)
+{
+    Session s;
+    EXPECT_TRUE(loadMenuResources("menu 7\n  item \"~Go\\tF5\" 70\n  separator\nend\naccelerators 7\n  F5 70\nend\n"));
+    registerClass("InputClient", clientProc);
+    StdWindowParams p;
+    p.frameFlags = 0x101B | kFrameMenu | kFrameAccelTable;
+    p.clientClass = "InputClient";
+    p.resourceId = 7;
+    const StdWindow w = createStdWindow(p);
+    ASSERT_TRUE(w.frame);
+    ASSERT_EQ(menuItems(frameMenu(w.frame)).size(), 2u);
+    EXPECT_EQ(menuItems(frameMenu(w.frame))[0].text, "~Go\tF5");
+
+    struct Bad {
+        const char* name;
+        const char* text;
+        const char* where;
+    };
+    const Bad bad[] = {
+        {"item without id", "menu 8\n item \"x\"\nend\n", "line 2"},
+        {"unclosed text", "menu 8\n item \"x 1\nend\n", "line 2"},
+        {"unknown key", "accelerators 8\n Ctrl+Bogus 1\nend\n", "line 2"},
+        {"table not ended", "menu 8\n item \"x\" 1\n", "not closed"},
+        {"stray word", "hello 8\n", "line 1"},
+    };
+    for (const Bad& b : bad) {
+        clearLastError();
+        EXPECT_FALSE(loadMenuResources(b.text)) << b.name;
+        EXPECT_NE(takeLastError().value_or("").find(b.where), std::string::npos) << b.name;
+    }
+}
+
+TEST(Mouse, ButtonsAtBottomLeftClientCoordinates)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::Button1Down, Msg::Button1Up, Msg::Button1DoubleClick, Msg::Button2Down,
+                              Msg::Button2Up, Msg::MouseMove});
+    s.click(w.client, 5, 7);
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries()[0].msg, Msg::Button1Down);
+    EXPECT_EQ(mousePoint(log.entries()[0].mp1), (Point{5, 7}));
+    EXPECT_EQ(log.entries()[1].msg, Msg::Button1Up);
+    log.clear();
+    s.click(w.client, 0, 0, 2, kShift);
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries()[0].msg, Msg::Button2Down);
+    EXPECT_EQ(mousePoint(log.entries()[0].mp1), (Point{0, 0}));
+    EXPECT_EQ(shortLow(log.entries()[0].mp2) & kMouseShift, kMouseShift);
+    log.clear();
+    s.doubleClick(w.client, 10, 20);
+    EXPECT_EQ(log.messages(), (std::vector<Msg>{Msg::Button1Down, Msg::Button1Up, Msg::Button1DoubleClick, Msg::Button1Up}));
+    log.clear();
+    s.moveMouse(w.client, 30, 40);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(mousePoint(log.entries()[0].mp1), (Point{30, 40}));
+}
+
+TEST(Mouse, CaptureTakesTheMouseWherever)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    registerClass("Child", clientProc);
+    CreateParams p;
+    p.parent = w.client;
+    p.className = "Child";
+    p.style = kStyleVisible;
+    p.pos = {50, 40, 20, 20};
+    const Hwnd child = createWindow(p);
+    MessageLog log(w.client, {Msg::Button1Down});
+    setCapture(w.client);
+    s.click(child, 1, 2);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].hwnd, w.client);
+    EXPECT_EQ(mousePoint(log.entries()[0].mp1), (Point{51, 42}));
+    setCapture(kNoWindow);
+    log.clear();
+    s.click(child, 1, 2);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].hwnd, child);
+}
+
+}  // namespace
+}  // namespace platform

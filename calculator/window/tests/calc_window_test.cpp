@@ -21,6 +21,7 @@
 #include "platform/os/profile.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -73,6 +74,13 @@ protected:
     void clickKey(int code) {
         const auto face = layout::keyFace(keyRow(code), keyColumn(code));
         s.click(w.client, (face.x0 + face.x1) / 2, (face.y0 + face.y1) / 2);
+    }
+
+    // The system menu's items are chosen on the system menu itself.
+    bool chooseSystemMenu(int id) {
+        const bool chosen = platform::chooseMenuItem(platform::systemMenu(w.frame), id);
+        s.pump();
+        return chosen;
     }
 
     std::string current() const { return std::string(calcEngine().currentLine()); }
@@ -273,13 +281,13 @@ TEST_F(CalcWindowTest, AboutShowsTheVersion) {
         version = platform::itemText(dialog, 283).value_or("");
         platform::dismissDialog(dialog, 1);
     });
-    ASSERT_TRUE(s.chooseMenu(w.frame, kCmdAbout));
+    ASSERT_TRUE(chooseSystemMenu(kCmdAbout));
     EXPECT_EQ(id, kAboutDialogId);
     EXPECT_EQ(version, "Version 1.21");
 }
 
 TEST_F(CalcWindowTest, SavePositionStoresCalcPos) {
-    ASSERT_TRUE(s.chooseMenu(w.frame, kCmdSavePosition));
+    ASSERT_TRUE(chooseSystemMenu(kCmdSavePosition));
     const auto saved = platform::profile::queryString("Kestrel", "CalcPos");
     ASSERT_TRUE(saved);
     const auto pos = s.position(w.frame);

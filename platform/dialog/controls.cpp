@@ -839,6 +839,7 @@ namespace detail {
 
 void applyControlLook(QWidget* widget)
 {
+    widget->setFont(controlFont());
     widget->setStyleSheet(QString::fromLatin1(kLook));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/win/types.h"
 
+class QFont;
 class QWidget;
 
 namespace platform::detail {
@@ -21,6 +22,9 @@ int runModalDialog(Hwnd owner, const DialogTemplate& dialogTemplate, DialogProc 
 
 // Gives a control widget the suite's plain, flat look and the system font.
 void applyControlLook(QWidget* widget);
+
+// The system font (8 x 14, code page 437) as a Qt font.
+const QFont& controlFont();
 
 // Double-clicks item `index` of a list box with the pointer; false when
 // the window is not a list box or has no such item.

@@ -5,8 +5,17 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/dialog/controls.h"
+#include "platform/dialog/dialog_internal.h"
+#include "platform/gfx/font.h"
+#include "platform/win/widget_host.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/message_box.h"
 #include "platform/testing/dialog_script.h"
@@ -450,6 +459,36 @@ TEST_F(DialogTest, UnscriptedDialogFailsTheTestClearly)
                             "no scripted answer for message box \"ToDo\": \"Filename already exists!\"");
     EXPECT_EQ(g_unscriptedBox, MessageBoxResult::Error);
     EXPECT_EQ(m_dialogs.unanswered().size(), 2u);
+}
+
+TEST_F(DialogTest, ControlTextsShowTheSystemFontGlyphs)
+{
+    const QFont& font = detail::controlFont();
+    ASSERT_TRUE(QFontInfo(font).exactMatch());
+    // Every glyph drawn at its baseline gives the system font's own pels.
+    const auto& face = gfx::systemFont();
+    QImage image(gfx::kCellWidth, gfx::kCellHeight, QImage::Format_RGB32);
+    for (int code : {int('A'), int('g'), 0xB3 /* box line */, 0x84 /* a-umlaut */, 0x01 /* face picture */}) {
+        SCOPED_TRACE(code);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        char32_t u = cp437::toUnicode(static_cast<unsigned char>(code));
+        p.drawText(0, gfx::kAscender, QString::fromUcs4(&u, 1));
+        p.end();
+        for (int row = 0; row < gfx::kCellHeight; ++row)
+            for (int col = 0; col < gfx::kCellWidth; ++col)
+                EXPECT_EQ(image.pixel(col, row) != 0xFFFFFFFF, face.pelSet(static_cast<unsigned char>(code), col, row))
+                    << "column " << col << ", row " << row;
+    }
+    // The controls of a dialog use it.
+    Hwnd d = loadDialog(kDesktop, kSmall, recorder());
+    ASSERT_TRUE(d);
+    QWidget* label = attachedWidget(dialogItem(d, 201));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->font().family(), font.family());
+    destroyWindow(dialogFrame(d));
 }
 
 }  // namespace

@@ -40,6 +40,22 @@ bool readAll(platform::File& file, std::string& data)
     return true;
 }
 
+// Applies `convert` to each line of a record's text on its own: an escape
+// never takes a line's "|" as its second byte, so a line ending in the
+// first code of a cut pair, or in a plain 0xFE, cannot pull the next line
+// into it.
+template <class Convert>
+void eachField(char* bytes, std::size_t length, Convert convert)
+{
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= length; ++k) {
+        if (k == length || bytes[k] == '|') {
+            convert(bytes + start, k - start);
+            start = k + 1;
+        }
+    }
+}
+
 }  // namespace
 
 CardStore::CardStore(CardReporter& reporter) : m_reporter(reporter)
@@ -194,7 +210,7 @@ CardLines CardStore::readCard(int fileIndex)
         text.pop_back();
     if (!text.empty() && text.back() == '|')
         text.pop_back();
-    foundation::decodeGraphicEscapes(text.data(), text.size());
+    eachField(text.data(), text.size(), [](char* b, std::size_t n) { foundation::decodeGraphicEscapes(b, n); });
     return distribute(text);
 }
 
@@ -239,7 +255,8 @@ namespace {
 // escape form.
 std::string fileForm(std::string record)
 {
-    foundation::encodeGraphicEscapes(record.data(), record.size() - 3);
+    eachField(record.data(), record.size() - 3,
+              [](char* b, std::size_t n) { foundation::encodeGraphicEscapes(b, n); });
     return record;
 }
 }  // namespace

@@ -208,6 +208,35 @@ TEST_F(CardStoreTest, ChangesRewriteTheFileInPlace)
         EXPECT_EQ(again.entry(i).offset, store.entry(i).offset) << i;
 }
 
+// Glyph pairs are stored as escapes in headings, lines and keys, and come
+// back as pairs when read; an escape never swallows a line's "|".
+TEST_F(CardStoreTest, GraphicEscapesInHeadingsAndLines)
+{
+    writeFile(header("Boat\xFE" "b  Tel") + "\xFEP Home|x\xFEqy|||||||\r\n");
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_EQ(store.headings()[0], "Boat\x13\x14  ");
+    EXPECT_EQ(keyText(0), "\xFEP Home" + std::string(9, ' '));  // keys keep the stored form
+    CardLines c = store.readCard(0);
+    EXPECT_EQ(c[0], "\x07\x08 Home" + std::string(23, ' '));
+    EXPECT_EQ(c[1], "x  y" + std::string(26, ' '));           // unknown letter: two blanks
+
+    ASSERT_GE(store.addCard(card({"\x0D\x0E flat", "", "car \x17\x18"})), 0);
+    EXPECT_EQ(fileBytes().substr(183 + 21), "\xFEH flat||car \xFE" "c||||||\r\n");
+    EXPECT_EQ(store.readCard(1)[2], "car \x17\x18" + std::string(24, ' '));
+
+    // A line ending in the first code of a cut pair, and one ending in a
+    // plain 0xFE: the lines after them stay where they were.
+    const CardLines cut = card({std::string(29, 'a') + "\x13", "second", "x\xFE", "fourth"});
+    ASSERT_GE(store.replaceCard(1, cut), 0);
+    CardLines back = store.readCard(1);
+    EXPECT_EQ(back[0], std::string(29, 'a') + " ");
+    EXPECT_EQ(back[1], "second" + std::string(24, ' '));
+    EXPECT_EQ(back[2], "x" + std::string(29, ' '));
+    EXPECT_EQ(back[3], "fourth" + std::string(24, ' '));
+    ASSERT_TRUE(store.readFile(2));
+    EXPECT_EQ(keyText(store.positionOf(1)), "second          ");
+}
+
 TEST_F(CardStoreTest, HeaderAndLayout)
 {
     writeFile(kThree);

@@ -831,6 +831,14 @@ const char* kLook =
     "QGroupBox { color: black; border: 1px solid black; margin-top: 7px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
     "QLabel, QRadioButton, QCheckBox { color: black; background: transparent; }"
+    "QRadioButton::indicator { width: 8px; height: 8px; border: 1px solid black; border-radius: 5px;"
+    " background: white; }"
+    "QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5,"
+    " fy: 0.5, stop: 0 black, stop: 0.55 black, stop: 0.6 white, stop: 1 white); }"
+    "QCheckBox::indicator { width: 8px; height: 8px; border: 1px solid black; background: white; }"
+    "QCheckBox::indicator:checked { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 white,"
+    " stop: 0.2 white, stop: 0.21 black, stop: 0.79 black, stop: 0.8 white, stop: 1 white); }"
+    "QRadioButton::indicator:disabled, QCheckBox::indicator:disabled { border-color: gray; }"
     "QLabel:disabled, QRadioButton:disabled, QCheckBox:disabled { color: gray; }";
 
 }  // namespace

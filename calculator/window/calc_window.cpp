@@ -10,7 +10,15 @@
 #include "calculator/engine/number_text.h"
 #include "calculator/engine/tally_print.h"
 #include "calculator/window/layout.h"
-#include "calculator/window/suite.h"
+#include "foundation/graphics/graphics_font.h"
+#include "foundation/panels/about_panel.h"
+#include "foundation/panels/message_panel.h"
+#include "foundation/panels/placement.h"
+#include "foundation/print/print_output.h"
+#include "foundation/settings/colours.h"
+#include "foundation/settings/national_formats.h"
+#include "foundation/settings/profile_keys.h"
+#include "foundation/settings/settings.h"
 #include "platform/core/error.h"
 #include "platform/core/strings.h"
 #include "platform/dialog/controls.h"
@@ -41,6 +49,7 @@ constexpr std::string_view kSwitchEntryFailure = "WinAddSwitchEntry - KSAdder";
 constexpr std::string_view kSavePositionItem = "~Save Position";
 constexpr std::string_view kAboutItem = "~About";
 constexpr int kStringLimit = 255;
+constexpr int kAboutVersionStatic = 283;
 
 // Keys of the keyboard by character.
 struct CharKey {
@@ -67,9 +76,15 @@ constexpr VirtualKeyMap kVirtualKeys[] = {
     {platform::VirtualKey::F7, Key::MemoryPlus},      {platform::VirtualKey::F8, Key::MemoryClear},
 };
 
+struct Settings {
+    foundation::ColourTable colours;
+    foundation::PrintSettings print;
+    std::string timeSeparator = ":";
+};
+
 struct State {
     CalcEngine engine;
-    suite::Settings settings;
+    Settings settings;
     std::vector<std::string> monthNames;
     std::string title;
     Hwnd frame;
@@ -287,14 +302,23 @@ MResult onVScroll(MParam mp1, MParam mp2) {
 
 // --- Commands ----------------------------------------------------------------------
 
-void printTallyRoll(suite::Destination destination) {
+void printTallyRoll(foundation::PrintDestination destination) {
     auto& s = state();
+    foundation::Report report;
+    // The calculator sends the printer control strings of wide reports.
+    if (!report.begin(destination, foundation::ReportWidth::Wide, s.settings.print, {s.client})) return;
     // The clock is read just before the header is written.
     const platform::DateTime now = platform::currentDateTime();
     const std::string month = now.month >= 1 && now.month <= 12 ? s.monthNames[now.month - 1] : std::string();
+    const std::string header =
+        foundation::pageHeaderText(kTallyTitle, kTallyHeaderWidth, now, s.settings.timeSeparator, month);
     const TallyPrintSettings print{s.settings.print.linesNarrow, {}, {}};
-    const std::string header = suite::pageHeader(kTallyTitle, kTallyHeaderWidth, now, s.settings.timeSeparator, month);
-    suite::writeReport(s.client, destination, s.settings, tallyPrintBytes(s.engine, print, header));
+    report.write(tallyPrintBytes(s.engine, print, header));
+    report.end();
+}
+
+void savePlacement() {
+    foundation::savePlacement(state().frame, state().minimised, foundation::keys::CalcPos);
 }
 
 MResult onCommand(MParam mp1) {
@@ -304,11 +328,13 @@ MResult onCommand(MParam mp1) {
         s.engine.clearTallyRoll();
         s.engine.redisplay();
         break;
-    case kCmdPrintTallyRoll: printTallyRoll(suite::Destination::Printer); break;
-    case kCmdSpoolTallyRoll: printTallyRoll(suite::Destination::Spool); break;
-    case kCmdHelp: suite::messagePanel(s.client, kHelpString, s.title); break;
-    case kCmdSavePosition: suite::savePlacement(s.frame, s.minimised); break;
-    case kCmdAbout: suite::aboutPanel(s.client, kAboutDialogId); break;
+    case kCmdPrintTallyRoll: printTallyRoll(foundation::PrintDestination::Printer); break;
+    case kCmdSpoolTallyRoll: printTallyRoll(foundation::PrintDestination::Spool); break;
+    case kCmdHelp:
+        foundation::messagePanel(kHelpString, foundation::kPanelEnter, s.client, s.title, foundation::kPieceLimitSmall);
+        break;
+    case kCmdSavePosition: savePlacement(); break;
+    case kCmdAbout: foundation::aboutPanel(s.client, kAboutDialogId, kAboutVersionStatic); break;
     default: break;
     }
     return 0;
@@ -319,10 +345,10 @@ MResult onCreate(Hwnd hwnd) {
     s.client = hwnd;
     gfx::Surface* surface = platform::windowSurface(hwnd);
     if (!surface) {
-        suite::errorPanel(platform::kDesktop, kCreateSpaceFailure);
+        foundation::errorPanel(platform::kDesktop, kCreateSpaceFailure);
     } else {
         s.ps = std::make_unique<gfx::PresentationSpace>(*surface);
-        suite::selectSuiteFont(hwnd, *s.ps);
+        if (foundation::loadGraphicsFont(hwnd)) foundation::selectGraphicsFont(*s.ps);
     }
     s.engine.setBeep([] { platform::alarm(platform::AlarmKind::Warning); });
     s.engine.setRedisplay(drawRedisplay);
@@ -332,9 +358,32 @@ MResult onCreate(Hwnd hwnd) {
     return 0;
 }
 
+// While minimised the window is its desktop icon: a small keypad under a
+// display, in the window's own colours, instead of the layout.
+void paintIcon(Hwnd hwnd) {
+    auto& s = state();
+    const auto r = platform::windowRect(hwnd);
+    if (!s.ps || !r || r->width() < 8 || r->height() < 8) return;
+    const int w = r->width(), h = r->height();
+    fillBox({0, 0, w - 1, h - 1}, colourOf(ColourSlot::WindowBackground));
+    fillBox({2, h * 2 / 3, w - 3, h - 3}, colourOf(ColourSlot::InputAreaBackground));
+    const int keyW = (w - 4) / 3, keyH = (h * 2 / 3 - 3) / 3;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const int x = 2 + col * keyW, y = 2 + row * keyH;
+            const int code = keyCode(row + 1, col + 1);
+            fillBox({x, y, x + keyW - 2, y + keyH - 2}, faceColour(code));
+        }
+    }
+}
+
 MResult onPaint(Hwnd hwnd) {
     platform::beginPaint(hwnd);
-    if (canDraw()) paintAll();
+    if (state().minimised) {
+        paintIcon(hwnd);
+    } else if (canDraw()) {
+        paintAll();
+    }
     platform::endPaint(hwnd);
     return 0;
 }
@@ -356,7 +405,7 @@ MResult calcWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
     case Msg::VScroll: return onVScroll(mp1, mp2);
     case Msg::Command: return onCommand(mp1);
     case Msg::MinMax: state().minimised = platform::boolOf(mp1); return 0;
-    case Msg::SaveApplication: suite::savePlacement(state().frame, state().minimised); return 0;
+    case Msg::SaveApplication: savePlacement(); return 0;
     case Msg::Destroy: return onDestroy();
     default: return platform::defaultWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -392,7 +441,9 @@ CalcEngine& calcEngine() { return state().engine; }
 
 CalcWindow createCalcWindow(const StartOptions& options) {
     auto& s = state();
-    s.settings = suite::readSettings();
+    s.settings.colours = foundation::readColours(foundation::kColourRulesCalculator);
+    s.settings.print = foundation::readPrintSettings();
+    s.settings.timeSeparator = foundation::readNationalFormats().timeSeparator;
     s.monthNames.clear();
     for (int m = 0; m < 12; ++m) s.monthNames.push_back(stringOr(kFirstMonthString + m, {}));
     const std::string className = stringOr(kClassNameString, "KSAdder");
@@ -409,7 +460,7 @@ CalcWindow createCalcWindow(const StartOptions& options) {
     params.resourceId = kMenuId;
     const platform::StdWindow w = platform::createStdWindow(params);
     if (!w.frame) {
-        suite::errorPanel(platform::kDesktop, kCreateWindowFailure);
+        foundation::errorPanel(platform::kDesktop, kCreateWindowFailure);
         return {};
     }
     s.frame = w.frame;
@@ -421,7 +472,8 @@ CalcWindow createCalcWindow(const StartOptions& options) {
     updateScrollBar();
 
     // The size is always the frame around the fixed client.
-    const foundation::WindowPlacement place = suite::restorePlacement();
+    foundation::restorePlacement(w.frame, foundation::keys::CalcPos, true);
+    const foundation::WindowPlacement place = foundation::sharedPlacement();
     const platform::Rect frameRect = platform::calcFrameRect(
         params.frameFlags, {0, 0, layout::kClientWidth, layout::kClientHeight}, false);
     const int cx = frameRect.width(), cy = frameRect.height();
@@ -438,7 +490,7 @@ CalcWindow createCalcWindow(const StartOptions& options) {
     }
 
     addSystemMenuItems(w.frame);
-    if (!platform::addSwitchEntry(w.frame, kSwitchTitle)) suite::errorPanel(platform::kDesktop, kSwitchEntryFailure);
+    if (!platform::addSwitchEntry(w.frame, kSwitchTitle)) foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);
     platform::setFocus(w.client);
     return {w.frame, w.client};
 }

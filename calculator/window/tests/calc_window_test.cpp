@@ -258,6 +258,22 @@ TEST_F(CalcWindowTest, CtrlPPrintsToTheMappedPrinter) {
     EXPECT_EQ(readFile(printed), expectedReport("         7_\r\n"));
 }
 
+TEST_F(CalcWindowTest, PrinterThatCannotBeOpenedWritesNothing) {
+    // A folder cannot take a print job.
+    std::filesystem::create_directory(s.directory() / "nowhere");
+    ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", (s.directory() / "nowhere").string()));
+    std::optional<platform::MessageBoxInfo> shown;
+    s.onModal([&](platform::Hwnd box) {
+        shown = platform::messageBoxInfo(box);
+        platform::dismissDialog(box, static_cast<int>(platform::MessageBoxResult::Enter));
+    });
+    s.type("5");
+    ASSERT_TRUE(s.chooseMenu(w.frame, kCmdPrintTallyRoll));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, "Error Opening Print File!");
+    EXPECT_EQ(current(), "    5_");  // the calculation goes on
+}
+
 TEST_F(CalcWindowTest, HelpShowsTheJoinedText) {
     std::optional<platform::MessageBoxInfo> shown;
     s.onModal([&](platform::Hwnd box) {
@@ -268,9 +284,16 @@ TEST_F(CalcWindowTest, HelpShowsTheJoinedText) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->title, "Calculator");
     EXPECT_EQ(shown->buttons, platform::MessageBoxButtons::Enter);
-    EXPECT_NE(shown->text.find("'A' All Clear \nF5 Memory Recall"), std::string::npos);
-    EXPECT_EQ(shown->text.substr(0, 22), "Keyboard Assignments:-");
-    EXPECT_NE(shown->text.find("Equals\n\nUse Cursor"), std::string::npos);
+    // Line breaks as the box takes them, whichever form they have.
+    std::string text;
+    for (std::size_t i = 0; i < shown->text.size(); ++i) {
+        const char c = shown->text[i];
+        if (c == '\r' && i + 1 < shown->text.size() && shown->text[i + 1] == '\n') continue;
+        text += c == '\r' ? '\n' : c;
+    }
+    EXPECT_EQ(text.substr(0, 23), "Keyboard Assignments:-\n");
+    EXPECT_NE(text.find("'A' All Clear \nF5 Memory Recall"), std::string::npos);
+    EXPECT_NE(text.find("Equals\n\nUse Cursor"), std::string::npos);
 }
 
 TEST_F(CalcWindowTest, AboutShowsTheVersion) {

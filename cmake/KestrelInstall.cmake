@@ -85,13 +85,17 @@ endif()
 kestrel_exec_argument(kestrel_work_argument "${kestrel_work_command}")
 
 set(kestrel_bindir "${CMAKE_INSTALL_PREFIX}/bin")
-file(MAKE_DIRECTORY "${KESTREL_DESKTOP_STAGE}")
+# Installs into different prefixes may run at the same time (the smoke
+# tests do): each prefix has its own staging folder.
+string(MD5 kestrel_stage_key "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(kestrel_stage "${KESTREL_DESKTOP_STAGE}/${kestrel_stage_key}")
+file(MAKE_DIRECTORY "${kestrel_stage}")
 foreach(program ${KESTREL_DESKTOP_ENTRIES})
   kestrel_exec_argument(kestrel_program_argument "${kestrel_bindir}/${program}")
   kestrel_desktop_string(KESTREL_EXEC "sh -c ${kestrel_work_argument} ${kestrel_program_argument}")
   kestrel_desktop_string(KESTREL_TRYEXEC "${kestrel_bindir}/${program}")
   configure_file("${KESTREL_DESKTOP_SOURCE}/applications/${program}.desktop.in"
-                 "${KESTREL_DESKTOP_STAGE}/${program}.desktop" @ONLY)
+                 "${kestrel_stage}/${program}.desktop" @ONLY)
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${KESTREL_DESKTOP_DATADIR}/applications"
-       TYPE FILE FILES "${KESTREL_DESKTOP_STAGE}/${program}.desktop")
+       TYPE FILE FILES "${kestrel_stage}/${program}.desktop")
 endforeach()

@@ -186,6 +186,20 @@ TEST_F(CalcWindowTest, NegativeRootByKeyboardBeeps) {
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
 }
 
+TEST_F(CalcWindowTest, KeyFaceFlashesWhileTheEngineWorks) {
+    // The engine beeps in the middle of the press: the face of the root key
+    // is in "Calculator Flash Background" then, and its own colour after.
+    const auto face = layout::keyFace(keyRow(code(Key::SquareRoot)), keyColumn(code(Key::SquareRoot)));
+    std::optional<std::uint32_t> duringPress;
+    const auto previous = platform::setSoundSink({[&](platform::AlarmKind) { duringPress = s.pel(w.client, face.x0, face.y0); },
+                                                  [](int, int) {}});
+    s.type("4ts");
+    platform::setSoundSink(previous);
+    ASSERT_TRUE(duringPress);
+    EXPECT_EQ(*duringPress, rgb(-2));
+    EXPECT_EQ(s.pel(w.client, face.x0, face.y0), rgb(8));
+}
+
 TEST_F(CalcWindowTest, CtrlCClearsTheRollWhileCClearsTheEntry) {
     s.type("5+3");
     s.type("c", platform::testing::kCtrl);

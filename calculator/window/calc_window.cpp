@@ -99,10 +99,8 @@ State& state() {
     return s;
 }
 
-std::string stringOr(int id, std::string_view fallback) {
-    auto text = platform::loadString(id, kStringLimit);
-    return text ? *text : std::string(fallback);
-}
+// String `id` of the program's table; empty when the table lacks it.
+std::string tableString(int id) { return platform::loadString(id, kStringLimit).value_or(std::string()); }
 
 using foundation::ColourSlot;
 
@@ -352,8 +350,8 @@ MResult onCreate(Hwnd hwnd) {
     }
     s.engine.setBeep([] { platform::alarm(platform::AlarmKind::Warning); });
     s.engine.setRedisplay(drawRedisplay);
-    s.engine.setErrorLabels({stringOr(kDivideByZeroString, {}), stringOr(kNegativeRootString, {}),
-                             stringOr(kOverflowString, {})});
+    s.engine.setErrorLabels({tableString(kDivideByZeroString), tableString(kNegativeRootString),
+                             tableString(kOverflowString)});
     s.engine.reset();
     return 0;
 }
@@ -445,9 +443,9 @@ CalcWindow createCalcWindow(const StartOptions& options) {
     s.settings.print = foundation::readPrintSettings();
     s.settings.timeSeparator = foundation::readNationalFormats().timeSeparator;
     s.monthNames.clear();
-    for (int m = 0; m < 12; ++m) s.monthNames.push_back(stringOr(kFirstMonthString + m, {}));
-    const std::string className = stringOr(kClassNameString, "KSAdder");
-    s.title = stringOr(kTitleString, "Calculator");
+    for (int m = 0; m < 12; ++m) s.monthNames.push_back(tableString(kFirstMonthString + m));
+    const std::string className = tableString(kClassNameString);
+    s.title = tableString(kTitleString);
     s.minimised = false;
 
     platform::registerClass(className, calcWindowProc);

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <csignal>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "smoke/run_process.h"
@@ -217,6 +219,38 @@ void checkExecLine(const Installed& in, const std::string& program)
     }
 }
 
+// The installed program itself started through its Exec line: it runs in
+// the work directory the line made, stays up and ends on SIGTERM.
+void checkRealStart(const Installed& in, const std::string& program)
+{
+    std::string exec = unescapeString(desktopEntry(smoke::readFile(in.desktopFile(program)))["Exec"]);
+    auto args = splitExec(exec);
+    ASSERT_TRUE(args && args->size() == 4u) << exec;
+    const fs::path data = in.box().root() / "desktop data";
+    smoke::Launch l = in.box().launch((*args)[0] == "sh" ? "/bin/sh" : (*args)[0], {args->begin() + 1, args->end()});
+    l.workDir = "/";
+    l.environment["XDG_DATA_HOME"] = data.string();
+    smoke::Child child(l, in.box().captures());
+
+    // The shell gives its process to the program, so the pid's working
+    // directory and executable become the program's.
+    const fs::path proc = "/proc/" + std::to_string(child.pid());
+    std::error_code ec;
+    for (int i = 0; i < 300 && child.running(); ++i) {
+        if (fs::read_symlink(proc / "exe", ec) == in.prefix() / "bin" / program)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    smoke::Ending early = child.waitFor(std::chrono::seconds(2));
+    ASSERT_FALSE(early.ended) << early.describe() << "\n" << child.errors();
+    EXPECT_EQ(fs::read_symlink(proc / "exe", ec), in.prefix() / "bin" / program);
+    EXPECT_EQ(fs::read_symlink(proc / "cwd", ec), data / "kestrel");
+    child.sendSignal(SIGTERM);
+    smoke::Ending end = child.waitFor(std::chrono::seconds(60));
+    EXPECT_TRUE((end.exited && end.exitCode == 0) || (!end.exited && end.signal == SIGTERM))
+        << end.describe() << "\n" << child.errors();
+}
+
 void checkValidator(const Installed& in, const std::string& program)
 {
     const std::string validator = KESTREL_SMOKE_DESKTOP_VALIDATE;
@@ -238,6 +272,13 @@ TEST(InstallSmoke, InstallIntoPrefixGivesProgramsEntriesAndIcons)
         checkEntryAndIcons(in, program);
         checkExecLine(in, program);
         checkValidator(in, program);
+    }
+    // One window program is started for real from its entry (kestrel when
+    // this build has it).
+    const std::vector<std::string> started = {KESTREL_SMOKE_STARTED_NAMES};
+    if (!started.empty()) {
+        SCOPED_TRACE(started.front() + " started from its desktop entry");
+        checkRealStart(in, started.front());
     }
     if (std::string(KESTREL_SMOKE_DESKTOP_VALIDATE).empty())
         std::printf("desktop-file-validate was not found: entries not validated\n");

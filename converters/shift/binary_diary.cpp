@@ -8,6 +8,7 @@
 
 namespace converters {
 namespace {
+constexpr std::size_t kShortDescriptionEnd = 56;  // description is bytes 26-55
 // Two digits of a byte: a damaged byte above 99 never widens its field.
 int two(std::uint8_t v) { return v % 100; }
 }  // namespace
@@ -49,7 +50,9 @@ std::string convertBinaryDiary(std::string_view oldFile, int& records)
         BinaryDiaryRecord old;
         std::memcpy(&old, oldFile.data() + i * kBinaryDiaryRecordSize, sizeof old);
         std::string rec = shortDiaryRecord(old);
-        foundation::encodeGraphicEscapes(rec.data(), kShortDiaryRecordSize - 3);
+        // Glyph pairs stand only in the description: the escapes stop at its
+        // end, so a pair cut off there never takes the completion flag.
+        foundation::encodeGraphicEscapes(rec.data(), kShortDescriptionEnd);
         out += rec;
     }
     return out;

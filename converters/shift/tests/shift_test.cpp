@@ -69,6 +69,21 @@ TEST(BinaryDiary, WholeFileWithEscapes)
     EXPECT_EQ(out.substr(26, 7), "\xFEH home");
 }
 
+// The first code of a pair cut off at the end of the description has no
+// room for its escape: it becomes a blank, and the completion flag after it
+// stays as it was.
+TEST(BinaryDiary, CutPairAtTheEndKeepsTheCompletionFlag)
+{
+    BinaryDiaryRecord a = rec(90, 1, 1, 9, 0, 80, 0, 0x80 | 80, "");
+    std::memset(a.description, 'x', 30);
+    a.description[29] = '\x13';
+    int n = 0;
+    std::string out = convertBinaryDiary(std::string(reinterpret_cast<char*>(&a), 38), n);
+    ASSERT_EQ(out.size(), 61u);
+    EXPECT_EQ(out.substr(26, 32), std::string(29, 'x') + " C ");
+    EXPECT_EQ(out.substr(58), "|\r\n");
+}
+
 class ShiftRun : public ::testing::Test {
 protected:
     void SetUp() override

@@ -15,10 +15,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/surface_qt.h"
+#include "platform/dialog/dialog_internal.h"
 #include "platform/win/keys.h"
 #include "platform/win/widget_host.h"
 #include "platform/win/win_internal.h"
@@ -220,6 +223,7 @@ private:
         // A minimised frame's client sits in the icon: the icon moves and restores.
         if (Window* p = win::find(w->parent); p && p->frame && p->frame->minimised && p->frame->client == m_hwnd) {
             const Hwnd frame = p->handle;
+            if (!inputEnabled(frame)) return;
             if (kind == 2 && e->button() == Qt::LeftButton) postTask([frame] { restoreWindow(frame); });
             if (kind == 0 && e->button() == Qt::LeftButton && p->frame->icon && p->frame->icon->windowHandle())
                 p->frame->icon->windowHandle()->startSystemMove();
@@ -269,14 +273,22 @@ constexpr QRgb kMenuFace = 0xFFFFFF;
 constexpr QRgb kMenuText = 0x000000;
 constexpr QRgb kMenuDisabled = 0x808080;
 
-QFont frameFont()
+// Frame texts are drawn in the system font, pel by pel, as the windows'
+// own texts are. `top` is the cell's top row in Qt coordinates.
+void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor colour, int right = INT_MAX)
 {
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPixelSize(12);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
+    const gfx::FontFace& face = gfx::systemFont();
+    for (unsigned char c : text) {
+        if (x + gfx::kCellWidth > right) break;
+        const gfx::GlyphRows& rows = face.glyph(c);
+        for (int r = 0; r < gfx::kCellHeight; ++r)
+            for (int col = 0; col < gfx::kCellWidth; ++col)
+                if (rows[std::size_t(r)] & (0x80 >> col)) p.fillRect(x + col, top + r, 1, 1, colour);
+        x += gfx::kCellWidth;
+    }
 }
+
+int systemTextWidth(std::string_view text) { return int(text.size()) * gfx::kCellWidth; }
 
 enum class Hit { None, SysButton, MinButton, Title, MenuBar, Border };
 
@@ -306,7 +318,6 @@ protected:
         Window* w = win::find(m_hwnd);
         if (!w || !w->frame) return;
         QPainter p(this);
-        p.setFont(frameFont());
         const FrameMetrics m = frameMetrics(w->frame->flags);
         const int W = width(), H = height();
         p.fillRect(rect(), QColor(kFrameFace));
@@ -341,9 +352,11 @@ protected:
                 p.setBrush(Qt::NoBrush);
                 right -= m.title;
             }
-            p.setPen(QColor(active ? kTitleText : kTitleTextInactive));
-            p.drawText(QRect(left + 4, bar.top(), right - left - 8, m.title), Qt::AlignCenter | Qt::TextSingleLine,
-                       toQt(w->text));
+            // The title is centred and cut at the buttons.
+            const int room = right - left - 8;
+            const int width = std::min(systemTextWidth(w->text), room - room % gfx::kCellWidth);
+            drawSystemText(p, left + 4 + (room - width) / 2, bar.top() + (m.title - gfx::kCellHeight) / 2, w->text,
+                           QColor(active ? kTitleText : kTitleTextInactive), left + 4 + (room + width) / 2);
         }
         if (m.menuBar && w->frame->menu) {
             const int top = m.border + m.title;
@@ -355,20 +368,16 @@ protected:
             const std::vector<MenuBarSlot> places = menuBarSlots(*w);
             for (std::size_t i = 0; i < items.size() && i < places.size(); ++i) {
                 if (items[i].separator) continue;
-                p.setPen(QColor(items[i].enabled ? kMenuText : kMenuDisabled));
-                QString label = toQt(menuItemLabel(items[i].text));
-                const QRect r(places[i].left, top, places[i].right - places[i].left, m.menuBar - 1);
-                p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, label);
-                // Underline the mnemonic.
+                const QColor colour(items[i].enabled ? kMenuText : kMenuDisabled);
+                const std::string label = menuItemLabel(items[i].text);
+                const int x = places[i].left + (places[i].right - places[i].left - systemTextWidth(label)) / 2;
+                const int cellTop = top + (m.menuBar - 1 - gfx::kCellHeight) / 2;
+                drawSystemText(p, x, cellTop, label, colour);
+                // Underline the mnemonic just under the baseline.
                 const auto tilde = items[i].text.find('~');
                 if (tilde != std::string::npos && tilde + 1 < items[i].text.size()) {
-                    const QFontMetrics fm(p.font());
-                    const int textLeft = r.left() + (r.width() - fm.horizontalAdvance(label)) / 2;
-                    const QString before = toQt(menuItemLabel(items[i].text.substr(0, tilde)));
-                    const int x0 = textLeft + fm.horizontalAdvance(before);
-                    const int x1 = x0 + fm.horizontalAdvance(toQt(items[i].text.substr(tilde + 1, 1)));
-                    const int y = r.top() + (r.height() + fm.ascent()) / 2 + 1;
-                    p.drawLine(x0, y, x1 - 1, y);
+                    const int x0 = x + systemTextWidth(menuItemLabel(items[i].text.substr(0, tilde)));
+                    p.fillRect(x0, cellTop + gfx::kAscender + 1, gfx::kCellWidth, 1, colour);
                 }
             }
         }
@@ -376,7 +385,8 @@ protected:
 
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (e->button() != Qt::LeftButton) return;
+        // A frame under a modal dialog is disabled: its controls do nothing.
+        if (e->button() != Qt::LeftButton || !inputEnabled(m_hwnd)) return;
         const Hwnd h = m_hwnd;
         postTask([h] { if (platform::isWindow(h) && activeWindow() != h) setActiveWindow(h); });
         const QPoint pos = e->position().toPoint();
@@ -395,7 +405,8 @@ protected:
 
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
-        if (e->button() != Qt::LeftButton) return;
+        // A frame under a modal dialog is disabled: its controls do nothing.
+        if (e->button() != Qt::LeftButton || !inputEnabled(m_hwnd)) return;
         if (hitTest(e->position().toPoint(), nullptr) == Hit::SysButton) {
             const Hwnd h = m_hwnd;
             postTask([h] { if (platform::isWindow(h)) deliverSysCommand(h, SysCommand::Close); });
@@ -439,6 +450,7 @@ protected:
     {
         // The window manager's close goes through the program's Close.
         e->ignore();
+        if (!inputEnabled(m_hwnd)) return;
         const Hwnd h = m_hwnd;
         postTask([h] { if (platform::isWindow(h)) deliverSysCommand(h, SysCommand::Close); });
     }
@@ -676,10 +688,9 @@ std::vector<MenuBarSlot> menuBarSlots(Window& frame)
     std::vector<MenuBarSlot> out;
     if (!frame.frame || !frame.frame->menu) return out;
     const FrameMetrics m = frameMetrics(frame.frame->flags);
-    const QFontMetrics fm(frameFont());
     int x = m.border + 4;
     for (const MenuItem& item : menuItems(frame.frame->menu)) {
-        const int width = item.separator ? 8 : fm.horizontalAdvance(toQt(menuItemLabel(item.text))) + 16;
+        const int width = item.separator ? 8 : systemTextWidth(menuItemLabel(item.text)) + 16;
         out.push_back({x, x + width});
         x += width;
     }
@@ -717,7 +728,7 @@ void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int, int)
     QWidget* anchor = f->frame->minimised && f->frame->icon ? f->frame->icon : f->widget;
     auto* qm = new QMenu(anchor);
     qm->setAttribute(Qt::WA_DeleteOnClose);
-    qm->setFont(frameFont());
+    qm->setFont(detail::controlFont());
     fillQtMenu(qm, frame, menu, items);
     QObject::connect(qm, &QMenu::aboutToHide, qm, [client, menu] {
         postTask([client, menu] { if (platform::isWindow(client)) sendMessage(client, Msg::MenuEnd, 0, mpFromHwnd(menu)); });

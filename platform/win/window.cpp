@@ -862,9 +862,13 @@ Rect beginPaint(Hwnd hwnd)
     if (!w) return {};
     w->painting = true;
     w->paintedThisDispatch = true;
+    // Painting takes the update area: what is invalidated while painting
+    // is painted next time.
     Rect r = w->invalid ? fromGfx(*w->invalid) : Rect{};
-    if (w->needErase && !r.empty()) {
-        w->needErase = false;
+    const bool erase = w->needErase;
+    w->invalid.reset();
+    w->needErase = false;
+    if (erase && !r.empty()) {
         if (callProc(*w, Msg::EraseBackground, 0, mpFromPointer(&r)) != 0) {
             if (Window* again = find(hwnd); again && again->surface) again->surface->fillRect(toGfx(r), gfx::colour::kWhite);
         }
@@ -878,8 +882,6 @@ bool endPaint(Hwnd hwnd)
     if (!w) return false;
     const bool was = w->painting;
     w->painting = false;
-    w->invalid.reset();
-    w->needErase = false;
     if (!was) {
         setLastError("endPaint: the window is not painting");
         return false;

@@ -180,9 +180,11 @@ bool validateRect(Hwnd hwnd, const std::optional<Rect>& rect = std::nullopt);
 // The bounding rectangle of the update area (empty when none).
 Rect updateRect(Hwnd hwnd);
 
-// Begins painting: returns the update rectangle (sending EraseBackground
-// first when the area needs erasing). endPaint validates the window. A
-// window that is not painting gets an empty rectangle and an error.
+// Begins painting: returns the update rectangle and takes it (sending
+// EraseBackground first when the area needs erasing); what is invalidated
+// while painting is painted next time. Outside a Paint message it returns
+// the current update rectangle, maybe empty. endPaint ends painting; false
+// (with an error) when the window was not painting.
 Rect beginPaint(Hwnd hwnd);
 bool endPaint(Hwnd hwnd);
 

@@ -192,6 +192,21 @@ TEST(Frames, MinimiseToIconAndRestore)
     EXPECT_EQ(iconPosition(w.frame), at);   // remembered for the next time
 }
 
+TEST(Frames, MinimiseButtonWorksOnlyWhileTheFrameIsEnabled)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    setWindowPos(w.frame, kZTop, 100, 100, 160, 120, kSwpMove | kSwpSize | kSwpShow);
+    // The minimise button is the last square of the title bar, in frame pels.
+    const int x = 160 - 4 - 10, y = 120 - 4 - 10;
+    enableWindow(w.frame, false);   // as under a modal dialog
+    s.click(w.frame, x, y);
+    EXPECT_FALSE(s.minimised(w.frame));
+    enableWindow(w.frame, true);
+    s.click(w.frame, x, y);
+    EXPECT_TRUE(s.minimised(w.frame));
+}
+
 TEST(Frames, MinimisedStartThenMoveToTheSavedIconPlace)
 {
     Session s;

@@ -307,6 +307,29 @@ TEST(Painting, PaintWhenIdleWithTheUpdateRectangle)
     EXPECT_EQ(painted.size(), 3u);
 }
 
+TEST(Painting, InvalidatingWhilePaintingPaintsAgain)
+{
+    Session s;
+    int paints = 0;
+    registerClass("Repainter", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Paint) {
+            beginPaint(h);
+            if (++paints == 1) invalidateRect(h, Rect{0, 0, 2, 2});   // something changed meanwhile
+            endPaint(h);
+            return 0;
+        }
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams p;
+    p.className = "Repainter";
+    p.style = kStyleVisible;
+    p.pos = {0, 0, 10, 10};
+    const Hwnd w = createWindow(p);
+    s.pump();
+    EXPECT_EQ(paints, 2);
+    EXPECT_TRUE(updateRect(w).empty());
+}
+
 TEST(Painting, AProcedureThatIgnoresPaintIsNotAskedForeverAndSyncPaintIsAtOnce)
 {
     Session s;

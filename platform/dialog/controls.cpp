@@ -39,17 +39,18 @@ struct ControlCreateData {
     ControlKind kind = ControlKind::StaticText;
     std::uint32_t style = 0;  // class style bits (kBtn*, kStatic*, kEntry*, ...)
     int textLimit = kDefaultTextLimit;
+    bool tabStop = false;
 };
 
 struct ControlState {
     ControlKind kind = ControlKind::StaticText;
     std::uint32_t style = 0;
     Hwnd parent;
-    int group = 0;              // radio buttons of one group share it
+    int group = 0;              // the controls of one group share it
+    bool tabStop = false;       // Tab stops here
     bool isDefault = false;
     bool changed = false;       // entry field text changed since last asked
     bool byPointer = false;     // the button being clicked was clicked with the pointer
-    bool settingText = false;   // the layer itself is setting the entry's text
     int thumbVisible = 0;       // scroll bar thumb
     int thumbTotal = 0;
     QPointer<QWidget> widget;
@@ -160,6 +161,35 @@ bool forwardDialogKey(Hwnd hwnd, QKeyEvent* e)
     return true;
 }
 
+// Tab and Backtab move through the dialog's tab stops, and the arrow keys
+// through a group of buttons: the dialog does it (defaultDialogProc), so
+// they go to the control's window as Char messages.
+bool forwardMoveKey(Hwnd hwnd, ControlKind kind, QKeyEvent* e)
+{
+    VirtualKey vk = VirtualKey::None;
+    const bool button = kind == ControlKind::PushButton || kind == ControlKind::RadioButton ||
+                        kind == ControlKind::CheckBox;
+    switch (e->key()) {
+    case Qt::Key_Tab: vk = (e->modifiers() & Qt::ShiftModifier) ? VirtualKey::Backtab : VirtualKey::Tab; break;
+    case Qt::Key_Backtab: vk = VirtualKey::Backtab; break;
+    case Qt::Key_Up: vk = button ? VirtualKey::Up : VirtualKey::None; break;
+    case Qt::Key_Down: vk = button ? VirtualKey::Down : VirtualKey::None; break;
+    case Qt::Key_Left: vk = button ? VirtualKey::Left : VirtualKey::None; break;
+    case Qt::Key_Right: vk = button ? VirtualKey::Right : VirtualKey::None; break;
+    default: break;
+    }
+    if (vk == VirtualKey::None || (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        return false;
+    std::uint16_t flags = kCharFlagVirtualKey;
+    if (vk == VirtualKey::Backtab || (e->modifiers() & Qt::ShiftModifier))
+        flags |= kCharFlagShift;
+    runInProgram([hwnd, flags, vk] {
+        if (isWindow(hwnd))
+            sendMessage(hwnd, Msg::Char, charMp1(flags), charMp2(vk == VirtualKey::Tab || vk == VirtualKey::Backtab ? '\t' : 0, vk));
+    });
+    return true;
+}
+
 bool isEnterKey(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 // Watches a control's widget for what its signals do not tell: the pointer
@@ -198,6 +228,8 @@ public:
                     notify(m_hwnd, Notify::EntryOverflow);
             }
             if (forwardDialogKey(m_hwnd, ke))
+                return true;
+            if (forwardMoveKey(m_hwnd, st->kind, ke))
                 return true;
             break;
         }
@@ -723,6 +755,7 @@ MResult controlProc(ControlKind defaultKind, Hwnd hwnd, Msg msg, MParam mp1, MPa
         st.kind = data.kind;
         st.style = data.style;
         st.parent = parentWindow(hwnd);
+        st.tabStop = data.tabStop;
         int& counter = groupCounters()[st.parent.value];
         if (counter == 0)
             counter = 1;
@@ -844,6 +877,30 @@ const char* kLook =
 }  // namespace
 
 namespace detail {
+
+bool moveFocus(Hwnd hwnd)
+{
+    if (!setFocus(hwnd))
+        return false;
+    // The widget's focus event has left a task that brings the focus back
+    // to it if it is not there; it runs now, while it is, so that a later
+    // focus change does not meet it.
+    Message pending;
+    peekMessage(pending, {}, false);
+    return true;
+}
+
+int controlGroup(Hwnd control)
+{
+    ControlState* st = stateOf(control);
+    return st ? st->group : 0;
+}
+
+bool controlTabStop(Hwnd control)
+{
+    ControlState* st = stateOf(control);
+    return st && st->tabStop;
+}
 
 void applyControlLook(QWidget* widget)
 {
@@ -972,13 +1029,12 @@ Hwnd createControl(Hwnd parent, const ControlTemplate& c, Hwnd owner)
     data.kind = c.kind;
     data.style = classStyleOf(c);
     data.textLimit = c.textLimit;
-    if (c.kind == ControlKind::RadioButton || c.kind == ControlKind::PushButton || c.kind == ControlKind::CheckBox) {
+    data.tabStop = c.style & kCtlTabStop;
+    {
         // A group starts at a control marked so, and at the first of a window.
         int& counter = groupCounters()[parent.value];
         if (counter == 0 || (c.style & kCtlGroup))
             ++counter;
-    } else if (c.style & kCtlGroup) {
-        ++groupCounters()[parent.value];
     }
     std::uint32_t style = data.style;
     if (!(c.style & kCtlHidden))
@@ -1070,7 +1126,7 @@ bool showItem(Hwnd dialog, int id, bool show)
 bool setItemFocus(Hwnd dialog, int id)
 {
     Hwnd h = dialogItem(dialog, id);
-    return h && setFocus(h);
+    return h && detail::moveFocus(h);
 }
 
 bool setButtonCheck(Hwnd dialog, int id, bool checked)

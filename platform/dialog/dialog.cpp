@@ -3,6 +3,8 @@
 // default dialog procedure (Enter, Esc, Close, Tab, Command).
 #include "platform/dialog/dialog.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <map>
 
@@ -12,6 +14,7 @@
 #include "platform/win/frame.h"
 #include "platform/win/keys.h"
 #include "platform/win/message.h"
+#include "platform/win/widget_host.h"
 #include "platform/win/window.h"
 
 namespace platform {
@@ -100,22 +103,73 @@ void focusFirstControl(Hwnd dialog)
     std::vector<Hwnd> kids = controlsInOrder(dialog);
     for (Hwnd h : kids) {
         if (isFocusable(h)) {
-            setFocus(h);
+            detail::moveFocus(h);
             return;
         }
     }
 }
 
+// Tab and Backtab: the next (previous) tab stop in creation order, or the
+// next control that takes the focus when the dialog marks no tab stops.
+// Entering a group of radio buttons lands on its checked one.
 void moveTabFocus(Hwnd dialog, bool backwards)
 {
-    std::vector<Hwnd> kids = controlsInOrder(dialog);
-    kids.erase(std::remove_if(kids.begin(), kids.end(), [](Hwnd h) { return !isFocusable(h); }), kids.end());
-    if (kids.empty())
+    std::vector<Hwnd> all = controlsInOrder(dialog);
+    std::vector<Hwnd> stops;
+    for (Hwnd h : all)
+        if (isFocusable(h) && detail::controlTabStop(h))
+            stops.push_back(h);
+    if (stops.empty())
+        for (Hwnd h : all)
+            if (isFocusable(h))
+                stops.push_back(h);
+    if (stops.empty())
         return;
-    auto at = std::find(kids.begin(), kids.end(), focusWindow());
-    std::size_t i = at == kids.end() ? (backwards ? kids.size() - 1 : 0)
-                                     : (std::size_t(at - kids.begin()) + (backwards ? kids.size() - 1 : 1)) % kids.size();
-    setFocus(kids[i]);
+    const Hwnd focus = focusWindow();
+    // Where the focus stands in the order (a radio button without a tab
+    // stop stands at its group's stop).
+    std::size_t at = std::size_t(std::find(stops.begin(), stops.end(), focus) - stops.begin());
+    if (at == stops.size() && isChildOf(focus, dialog) && controlKind(focus) == ControlKind::RadioButton) {
+        const int group = detail::controlGroup(focus);
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            if (detail::controlGroup(stops[i]) == group)
+                at = i;
+    }
+    std::size_t next;
+    if (at == stops.size())
+        next = backwards ? stops.size() - 1 : 0;
+    else
+        next = (at + (backwards ? stops.size() - 1 : 1)) % stops.size();
+    Hwnd target = stops[next];
+    if (controlKind(target) == ControlKind::RadioButton) {
+        for (Hwnd h : all)
+            if (controlKind(h) == ControlKind::RadioButton && detail::controlGroup(h) == detail::controlGroup(target) &&
+                isFocusable(h) && sendMessage(h, kMsgButtonQueryCheck))
+                target = h;
+    }
+    detail::moveFocus(target);
+}
+
+// The arrow keys on a button: the previous or next control of its group
+// that takes the focus; a radio button reached so is also chosen.
+void moveInGroup(Hwnd dialog, bool backwards)
+{
+    const Hwnd focus = focusWindow();
+    const int group = detail::controlGroup(focus);
+    if (!group || !isChildOf(focus, dialog))
+        return;
+    std::vector<Hwnd> members;
+    for (Hwnd h : controlsInOrder(dialog))
+        if (detail::controlGroup(h) == group && (h == focus || isFocusable(h)))
+            members.push_back(h);
+    auto it = std::find(members.begin(), members.end(), focus);
+    if (members.size() < 2 || it == members.end())
+        return;
+    std::size_t i = std::size_t(it - members.begin());
+    Hwnd target = members[(i + (backwards ? members.size() - 1 : 1)) % members.size()];
+    detail::moveFocus(target);
+    if (controlKind(target) == ControlKind::RadioButton)
+        sendMessage(target, kMsgButtonClick);
 }
 
 Hwnd defaultButton(Hwnd dialog)
@@ -139,6 +193,10 @@ void showDialog(DialogState& st)
 {
     setWindowPos(st.frame, kZTop, 0, 0, 0, 0, kSwpShow | kSwpZOrder | kSwpActivate);
     st.shownOrder = ++showCounter();
+    // The dialog is Qt's active window too, so that focus changes inside it
+    // reach its widgets at once rather than at some later activation.
+    if (QWidget* top = windowWidget(st.frame))
+        top->activateWindow();
 }
 
 // The windows a modal run disables: the owner's frame, or every other
@@ -232,7 +290,13 @@ MResult defaultDialogProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2)
             return 1;
         case VirtualKey::Tab:
         case VirtualKey::Backtab:
-            moveTabFocus(dialog, k.key == VirtualKey::Backtab);
+            moveTabFocus(dialog, k.key == VirtualKey::Backtab || k.shift());
+            return 1;
+        case VirtualKey::Up:
+        case VirtualKey::Left:
+        case VirtualKey::Down:
+        case VirtualKey::Right:
+            moveInGroup(dialog, k.key == VirtualKey::Up || k.key == VirtualKey::Left);
             return 1;
         default:
             return 0;
@@ -302,12 +366,19 @@ Hwnd createDialog(Hwnd owner, const DialogTemplate& t, DialogProc proc, const vo
     DialogState* s = stateOf(w.client);
     if (!s)  // the procedure destroyed its dialog
         return kNoWindow;
-    if (show)
+    if (show) {
         showDialog(*s);
+        // Lets the window system activate the dialog now, so the focus
+        // events of its activation do not arrive after the program's first
+        // own focus changes.
+        processWindowEvents();
+        if (!stateOf(w.client))
+            return kNoWindow;
+    }
     if (!focused || !isChildOf(focusWindow(), w.client))
         focusFirstControl(w.client);
     else
-        setFocus(focusWindow());  // the widget takes the focus now that it is shown
+        detail::moveFocus(focusWindow());  // the widget takes the focus now that it is shown
     return w.client;
 }
 

@@ -30,6 +30,10 @@ using DialogProc = WindowProc;
 // - Char Enter / keypad Enter (key down, without Alt): presses the focused
 //   push button, else the default push button; without either, nothing;
 // - Char Esc: Command kDidCancel; Close: Command kDidCancel;
+// - Char Tab / Backtab: the focus to the next / previous tab stop (a group
+//   of radio buttons is entered at its checked one); the arrow keys on a
+//   button: to the next / previous control of its group, choosing a radio
+//   button reached so;
 // - InitDialog: 0 (the layer then gives the focus to the first control
 //   that takes it);
 // - the rest: defaultWindowProc.

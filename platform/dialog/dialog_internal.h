@@ -20,6 +20,15 @@ namespace platform::detail {
 int runModalDialog(Hwnd owner, const DialogTemplate& dialogTemplate, DialogProc proc, const void* createData,
                    bool applicationModal);
 
+// Gives `hwnd` the focus and settles the Qt side of it at once.
+bool moveFocus(Hwnd hwnd);
+
+// The group a control belongs to (the controls from one marked "group"
+// to the next share a number; 0 for a window that is not a control), and
+// whether it is a tab stop.
+int controlGroup(Hwnd control);
+bool controlTabStop(Hwnd control);
+
 // Gives a control widget the suite's plain, flat look and the system font.
 void applyControlLook(QWidget* widget);
 

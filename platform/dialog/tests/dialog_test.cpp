@@ -151,6 +151,46 @@ TEST_F(DialogTest, KeysOfTheDefaultDialogProcedure)
     EXPECT_TRUE(m_dialogs.allAnswered());
 }
 
+TEST_F(DialogTest, TabMovesThroughTabStopsAndArrowsThroughAGroup)
+{
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        auto focused = [&] { return windowId(focusWindow()); };
+        setButtonCheck(d, 302, true);
+        setItemFocus(d, 320);
+        m_session.key(VirtualKey::Tab);
+        EXPECT_EQ(focused(), 321);
+        m_session.key(VirtualKey::Tab);
+        EXPECT_EQ(focused(), 330);
+        m_session.key(VirtualKey::Backtab);
+        EXPECT_EQ(focused(), 321);
+        // From the last stop round to the first group, at its checked button.
+        setItemFocus(d, kCancel);
+        m_session.key(VirtualKey::Tab);
+        EXPECT_EQ(focused(), 302);
+        m_session.key(VirtualKey::Tab);
+        EXPECT_EQ(focused(), 304);  // nothing checked there: its first
+        m_session.key(VirtualKey::Backtab);
+        EXPECT_EQ(focused(), 302);
+        // Arrows move within the group and choose the radio button.
+        m_session.key(VirtualKey::Down);
+        EXPECT_EQ(focused(), 303);
+        EXPECT_TRUE(isButtonChecked(d, 303));
+        EXPECT_FALSE(isButtonChecked(d, 302));
+        m_session.key(VirtualKey::Down);  // round to the first
+        EXPECT_EQ(focused(), 301);
+        EXPECT_EQ(checkedRadio(d, 301), 301);
+        m_session.key(VirtualKey::Up);
+        EXPECT_EQ(focused(), 303);
+        // A disabled control is passed over.
+        enableItem(d, 321, false);
+        setItemFocus(d, 320);
+        m_session.key(VirtualKey::Tab);
+        EXPECT_EQ(focused(), 330);
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+}
+
 TEST_F(DialogTest, DisabledDefaultButtonIsNotPressedByEnter)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {

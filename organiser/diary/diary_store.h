@@ -124,7 +124,7 @@ private:
 
     DiaryReporter& m_reporter;
     std::string m_fileName = kDefaultDiaryFile;
-    char m_pmCharacter = 'P';
+    char m_pmCharacter = 'p';  // of the built-in after-noon text "pm"
     DiaryIndex m_index;
     DiaryPage m_page;
     bool m_reloadPending = false;

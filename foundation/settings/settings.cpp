@@ -1,6 +1,7 @@
 // Readers and writers of the suite's profile keys.
 #include "foundation/settings/settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -153,6 +154,42 @@ PrintSettings readPrintSettings()
     s.control.widePrologue = parseControlString(readProfileText(keys::PrintStr3));
     s.control.wideEpilogue = parseControlString(readProfileText(keys::PrintStr4));
     return s;
+}
+
+std::string formatPageLength(int lines)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%2d", lines);
+    return buf;
+}
+
+std::string formatControlString(const PrinterControlString& control)
+{
+    std::string out;
+    for (std::size_t i = 0; i < control.count && i < kControlStringBytes; ++i) {
+        if (i)
+            out += ' ';
+        out += std::to_string(control.bytes[i]);
+    }
+    return out;
+}
+
+// --- Alarms ------------------------------------------------------------------
+
+std::optional<AlarmsBlock> readAlarmsBlock()
+{
+    std::optional<std::vector<std::uint8_t>> stored = readProfileData(keys::Alarms);
+    if (!stored)
+        return std::nullopt;
+    AlarmsBlock block{};
+    for (std::size_t i = 0; i < block.size() && i < stored->size(); ++i)
+        block[i] = (*stored)[i];
+    return block;
+}
+
+bool writeAlarmsBlock(const AlarmsBlock& block)
+{
+    return writeProfileData(keys::Alarms, std::vector<std::uint8_t>(block.begin(), block.end()));
 }
 
 // --- To-do settings ------------------------------------------------------------

@@ -99,6 +99,21 @@ int parsePageLength(std::string_view text);
 // Reads PrtLines, PrtLines2 and PrintStr1..PrintStr4.
 PrintSettings readPrintSettings();
 
+// The writers' forms: a page length with "%2d", a control string as its
+// byte values separated by single blanks.
+std::string formatPageLength(int lines);
+std::string formatControlString(const PrinterControlString& control);
+
+// --- Alarms ------------------------------------------------------------------
+
+inline constexpr std::size_t kAlarmsBlockSize = 380;
+using AlarmsBlock = std::array<std::uint8_t, kAlarmsBlockSize>;
+
+// The `Alarms` block copied as ten 38-byte records whatever its stored
+// length (bytes it does not hold are 0); nothing when the key is absent.
+std::optional<AlarmsBlock> readAlarmsBlock();
+bool writeAlarmsBlock(const AlarmsBlock& block);
+
 // --- To-do settings ------------------------------------------------------------
 
 // ToDoSort: four characters; a missing fourth is "0" (and any other

@@ -295,3 +295,34 @@ TEST(Scanner, IntegersAndLeadingNumbers)
 
 }  // namespace
 }  // namespace foundation
+
+namespace foundation {
+namespace {
+
+TEST(Writers, PageLengthAndControlStrings)
+{
+    EXPECT_EQ(formatPageLength(60), "60");
+    EXPECT_EQ(formatPageLength(120), "120");
+    EXPECT_EQ(formatPageLength(5), " 5");
+    EXPECT_EQ(formatControlString(parseControlString("27  69 ")), "27 69");
+    EXPECT_EQ(formatControlString(parseControlString("")), "");
+}
+
+TEST_F(SettingsTest, AlarmsBlockWhateverItsStoredLength)
+{
+    EXPECT_FALSE(readAlarmsBlock());
+    ASSERT_TRUE(platform::profile::writeData("Kestrel", "Alarms", {1, 2, 3}));
+    std::optional<AlarmsBlock> b = readAlarmsBlock();
+    ASSERT_TRUE(b);
+    EXPECT_EQ((*b)[0], 1);
+    EXPECT_EQ((*b)[2], 3);
+    EXPECT_EQ((*b)[3], 0);
+    AlarmsBlock full{};
+    full[379] = 0x7f;
+    ASSERT_TRUE(writeAlarmsBlock(full));
+    EXPECT_EQ(readProfileData(keys::Alarms)->size(), 380u);
+    EXPECT_EQ((*readAlarmsBlock())[379], 0x7f);
+}
+
+}  // namespace
+}  // namespace foundation

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/graphics/graphics_font.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/program_settings.h"
 #include "foundation/settings/settings.h"
@@ -300,6 +301,20 @@ TEST_F(StartupTest, CancelWhileClosingKeepsTheClockTicking)
     m_session.pump();
     EXPECT_TRUE(m_session.quitSeen());
     EXPECT_EQ(order, (std::vector<std::string>{"todo", "note"}));
+}
+
+TEST_F(StartupTest, GraphicsFontAndBitmapReady)
+{
+    ASSERT_TRUE(start({}));
+    EXPECT_TRUE(foundation::graphicsFont().found);
+    EXPECT_EQ(foundation::graphicsFont().attributes.faceName.substr(0, 7), "KSTFont");
+    platform::gfx::PresentationSpace& ps = foundation::graphicsBitmap().space();
+    EXPECT_EQ(ps.selectedFont(), foundation::kGraphicsFontId);
+    EXPECT_EQ(ps.logicalFontName(foundation::kGraphicsFontId), "PMAlarm");
+    // The marker square in ColourSlot 43 (white by default), the rest not.
+    EXPECT_EQ(ps.queryPel({0, 0}), -2);
+    EXPECT_EQ(ps.queryPel({17, 15}), -2);
+    EXPECT_NE(ps.queryPel({18, 0}), -2);
 }
 
 TEST_F(StartupTest, SettingsReadAtStartUp)

@@ -3,29 +3,47 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "smoke/run_process.h"
 
+#include <signal.h>
+
 namespace {
 
 struct WindowProgram {
-    const char* name;
-    const char* path;
+    std::string name;       // the test's name for the start
+    std::string path;
+    std::vector<std::string> arguments;
 };
 
 void PrintTo(const WindowProgram& p, std::ostream* os) { *os << p.name; }
 
-std::vector<WindowProgram> windowPrograms() { return {KESTREL_SMOKE_WINDOW_PROGRAMS}; }
+// Each program as it is started from a menu, and minimised with the
+// argument its command line has for that.
+std::vector<WindowProgram> windowPrograms()
+{
+    const std::map<std::string, std::string> minimised = {{"kestrel", "/i"}, {"ksadder", "/c"}};
+    std::vector<WindowProgram> out;
+    for (auto [name, path] : std::vector<std::pair<std::string, std::string>>{KESTREL_SMOKE_WINDOW_PROGRAMS}) {
+        out.push_back({name, path, {}});
+        if (auto m = minimised.find(name); m != minimised.end())
+            out.push_back({name + "_minimised", path, {m->second}});
+    }
+    return out;
+}
 
 class WindowProgramSmoke : public ::testing::TestWithParam<WindowProgram> {};
 
 TEST_P(WindowProgramSmoke, StartsStaysUpAndEndsOnTerminate)
 {
     smoke::Sandbox box;
-    smoke::Child child(box.launch(GetParam().path), box.captures());
+    smoke::Child child(box.launch(GetParam().path, GetParam().arguments), box.captures());
 
     // A loaded machine may be slow to start the program: the program is
     // only expected still to be there after a while, never within a time.
@@ -46,6 +64,56 @@ TEST_P(WindowProgramSmoke, StartsStaysUpAndEndsOnTerminate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WindowProgramSmoke, ::testing::ValuesIn(windowPrograms()),
-                         [](const ::testing::TestParamInfo<WindowProgram>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<WindowProgram>& p) { return p.param.name; });
+
+#if defined(KESTREL_SMOKE_KESTREL) && defined(KESTREL_SMOKE_KSADDER)
+// The processes whose program is exe and whose working directory is dir.
+std::vector<pid_t> processesOf(const std::filesystem::path& exe, const std::filesystem::path& dir)
+{
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (std::filesystem::read_symlink(entry.path() / "exe", ec) == exe &&
+            std::filesystem::read_symlink(entry.path() / "cwd", ec) == dir)
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return found;
+}
+
+// "/C" on the clock's command line starts the calculator, found beside the
+// clock's own program, as a process of its own that runs on after the
+// clock has ended.
+TEST(CompanionSmoke, ClockStartsTheCalculatorBesideIt)
+{
+    smoke::Sandbox box;
+    const auto calculator = std::filesystem::canonical(KESTREL_SMOKE_KSADDER);
+    // Whatever calculator the clock started in the sandbox is ended with
+    // the test, however it ends.
+    struct EndCalculators {
+        std::filesystem::path exe, dir;
+        ~EndCalculators()
+        {
+            for (pid_t pid : processesOf(exe, dir))
+                ::kill(pid, SIGTERM);
+        }
+    } endCalculators{calculator, box.work()};
+    std::vector<pid_t> started;
+    {
+        smoke::Child clock(box.launch(KESTREL_SMOKE_KESTREL, {"/C"}), box.captures());
+        for (int i = 0; i < 600 && started.empty() && clock.running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            started = processesOf(calculator, box.work());
+        }
+        ASSERT_EQ(started.size(), 1u) << "no calculator in " << box.work() << " after 30 s\n" << clock.errors();
+        clock.sendSignal(SIGTERM);
+        EXPECT_TRUE(clock.waitFor(std::chrono::seconds(60)).ended);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(processesOf(calculator, box.work()), started) << "the calculator ended with the clock";
+}
+#endif
 
 }  // namespace

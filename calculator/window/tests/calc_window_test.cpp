@@ -333,6 +333,15 @@ TEST_F(CalcWindowTest, SavePositionStoresCalcPos) {
                           std::to_string(pos->cy) + " -1 -1");
 }
 
+TEST_F(CalcWindowTest, EndOfSessionStoresCalcPosToo) {
+    platform::setWindowPos(w.frame, platform::kZTop, 30, 40, 0, 0, platform::kSwpMove);
+    platform::sendSaveApplication();
+    s.pump();
+    const auto saved = platform::profile::queryString("Kestrel", "CalcPos");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->substr(0, 6), "30 40 ");
+}
+
 TEST(CalcStart, ArgumentsChooseMinimised) {
     EXPECT_TRUE(scanArguments({"/c"}).minimised);
     EXPECT_FALSE(scanArguments({"/C"}).minimised);

@@ -1091,14 +1091,26 @@ MResult sendItemMessage(Hwnd dialog, int id, Msg msg, MParam mp1, MParam mp2)
     return h ? sendMessage(h, msg, mp1, mp2) : 0;
 }
 
+bool setControlText(Hwnd control, std::string_view text)
+{
+    if (!setWindowText(control, text))
+        return false;
+    if (ControlState* st = stateOf(control))
+        showText(control, *st, text);
+    return true;
+}
+
+std::string controlText(Hwnd control)
+{
+    if (auto* e = widgetOf<QLineEdit>(control, ControlKind::EntryField))
+        return fromQt(e->text());
+    return windowText(control);
+}
+
 bool setItemText(Hwnd dialog, int id, std::string_view text)
 {
     Hwnd h = dialogItem(dialog, id);
-    if (!h || !setWindowText(h, text))
-        return false;
-    if (ControlState* st = stateOf(h))
-        showText(h, *st, text);
-    return true;
+    return h && setControlText(h, text);
 }
 
 std::optional<std::string> itemText(Hwnd dialog, int id)
@@ -1106,9 +1118,7 @@ std::optional<std::string> itemText(Hwnd dialog, int id)
     Hwnd h = dialogItem(dialog, id);
     if (!h)
         return std::nullopt;
-    if (auto* e = widgetOf<QLineEdit>(h, ControlKind::EntryField))
-        return fromQt(e->text());
-    return windowText(h);
+    return controlText(h);
 }
 
 bool enableItem(Hwnd dialog, int id, bool enable)

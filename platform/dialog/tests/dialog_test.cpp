@@ -5,6 +5,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -352,12 +353,14 @@ TEST_F(DialogTest, ScrollBarsNotifyAndLeaveMovingToTheOwner)
                                                          v(S::SliderPosition, 40), v(S::EndScroll, 40)}));
 }
 
-TEST_F(DialogTest, ScrollBarInAnOrdinaryWindowNotifiesThatWindow)
+TEST_F(DialogTest, ControlsInAnOrdinaryWindowNotifyThatWindow)
 {
     std::vector<Received> got;
     registerClass("DialogTestClient", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
         if (m == Msg::VScroll)
             got.push_back({m, shortLow(a), shortHigh(b), sshortLow(b)});
+        if (m == Msg::Command)
+            got.push_back({m, shortLow(a), shortLow(b), 0});
         return defaultWindowProc(h, m, a, b);
     });
     StdWindowParams p;
@@ -376,6 +379,22 @@ TEST_F(DialogTest, ScrollBarInAnOrdinaryWindowNotifiesThatWindow)
     pt::scroll(w.client, 480, ScrollCommand::LineUp);
     EXPECT_EQ(got, (std::vector<Received>{{Msg::VScroll, 480, int(ScrollCommand::LineUp), 195},
                                            {Msg::VScroll, 480, int(ScrollCommand::EndScroll), 195}}));
+    // A push button whose label the program changes.
+    ControlTemplate add;
+    add.kind = ControlKind::PushButton;
+    add.id = 471;
+    add.text = "Add";
+    add.x = 12, add.y = 8, add.cx = 60, add.cy = 22;
+    Hwnd button = createControl(w.client, add);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(setControlText(button, "Save"));
+    auto* qtButton = qobject_cast<QAbstractButton*>(attachedWidget(button));
+    ASSERT_NE(qtButton, nullptr);
+    EXPECT_EQ(qtButton->text(), QStringLiteral("Save"));
+    EXPECT_EQ(controlText(button), "Save");
+    got.clear();
+    pt::pressButton(w.client, 471);
+    EXPECT_EQ(got, (std::vector<Received>{{Msg::Command, 471, int(CommandSource::PushButton), 0}}));
     // Hidden and disabled as any window.
     EXPECT_TRUE(showItem(w.client, 480, false));
     EXPECT_FALSE(pt::controlState(w.client, 480)->visible);

@@ -226,6 +226,8 @@ bool initialise(bool iconic)
 {
     readSettings();
     MainState& ms = mainState();
+    // /1: the digital face from the first paint on.
+    ms.clockFormat = ms.options.digitalClock ? 1 : 0;
 
     // 11. The ClockWindow class.
     if (!platform::registerClass(ms.className, clockWindowProc, platform::kClassSizeRedraw))
@@ -278,7 +280,8 @@ bool initialise(bool iconic)
     // 18-20. Wait pointer (the layer keeps it), switch entry, timer 1.
     addSwitchEntry(w.frame, kClockSwitchTitle);
     startTimer(w.client, kClockTimer, kClockTimerMs);
-    tick(w.client);
+    if (!mainHooks().clockTick)
+        tick(w.client);   // the title at once, not a second later
     return true;
 }
 
@@ -330,7 +333,6 @@ int runKestrel(int argc, char** argv)
 {
     MainState& ms = mainState();
     ms.options = scanCommandLine(argc, argv);
-    ms.clockFormat = ms.options.digitalClock ? 1 : 0;
     if (!platform::initWindowSystem(argc, argv))
         return 1;
     plugInParts();

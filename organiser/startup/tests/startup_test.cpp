@@ -117,6 +117,7 @@ TEST_F(StartupTest, NoArgumentsShowsTheClockTopRight)
     EXPECT_EQ(pos->x + pos->cx, desk.cx - 3);
     EXPECT_EQ(pos->y + pos->cy, desk.cy - 3);
     EXPECT_EQ(platform::switchEntryTitle(f), "Kestrel: Clock");
+    EXPECT_EQ(mainState().clockFormat, 0);
     EXPECT_TRUE(platform::timerRunning(mainState().clockClient, kClockTimer));
 }
 
@@ -232,6 +233,12 @@ TEST_F(StartupTest, OpeningsAndStartsInTheFixedOrder)
     EXPECT_EQ(waitForArgs("ksadder"), "/c");
     EXPECT_EQ(waitForArgs("kscards"), "/m:CARDS");
     EXPECT_EQ(waitForArgs("ksledger"), "/s");
+}
+
+TEST_F(StartupTest, DigitalClockFlag)
+{
+    ASSERT_TRUE(start({"/1"}));
+    EXPECT_EQ(mainState().clockFormat, 1);
 }
 
 TEST_F(StartupTest, NoArgumentsOpensNothingElse)

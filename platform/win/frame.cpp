@@ -11,6 +11,8 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/presentation_space.h"
 #include "platform/win/menu.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/window.h"
@@ -96,6 +98,31 @@ Point freeIconSlot(Hwnd self)
         if (!taken) return p;
     }
     return {kIconMargin, kIconMargin};
+}
+
+// The picture of a minimised frame whose client does not paint its icon:
+// a small window face with the first letter of the program's own name
+// ("Kestrel: Calendar" gives "C").
+void drawDefaultIcon(gfx::Surface& surface, std::string_view title)
+{
+    namespace c = gfx::colour;
+    const int cx = surface.width(), cy = surface.height();
+    if (cx < 4 || cy < 4) return;
+    gfx::PresentationSpace ps(surface);
+    ps.setColour(c::kPaleGray);
+    ps.move({0, 0});
+    ps.box({cx - 1, cy - 1}, gfx::BoxStyle::Fill);
+    ps.setColour(c::kBlack);
+    ps.box({0, 0}, gfx::BoxStyle::Outline);
+    ps.setColour(c::kDarkBlue);
+    ps.move({1, cy - 7});
+    ps.box({cx - 2, cy - 2}, gfx::BoxStyle::Fill);
+    const auto colon = title.find(": ");
+    std::string_view name = colon == std::string_view::npos ? title : title.substr(colon + 2);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    if (name.empty()) return;
+    ps.setColour(c::kBlack);
+    ps.charString({(cx - gfx::kCellWidth) / 2, (cy - 7 - gfx::kCellHeight) / 2 + gfx::kDescender}, name.substr(0, 1));
 }
 
 void placeIcon(Window& w)
@@ -345,9 +372,16 @@ bool minimiseWindow(Hwnd frame)
         if (c->widget && w->frame->icon) c->widget->setParent(w->frame->icon);
         const Size icon = iconSize();
         applyPos(*c, WindowPos{0, 0, icon.cx, icon.cy}, false);
-        if ((c = find(client))) {
+        if ((c = find(client)) && (w = find(frame))) {
             if (c->widget) c->widget->setVisible(c->visible);
-            setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, true);
+            // A frame with an icon shows the layer's picture unless its
+            // client paints over it; others are painted by the client alone.
+            const bool withIcon = (w->frame->flags & kFrameIcon) && c->surface;
+            if (withIcon) {
+                drawDefaultIcon(*c->surface, w->frame->switchTitle.empty() ? w->text : w->frame->switchTitle);
+                c->needErase = false;
+            }
+            setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, !withIcon);
         }
     }
     if ((w = find(frame)) && w->visible && w->frame->icon) w->frame->icon->show();

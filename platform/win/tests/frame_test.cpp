@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/core/error.h"
+#include "platform/gfx/colour.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu.h"
@@ -205,6 +206,21 @@ TEST(Frames, MinimiseButtonWorksOnlyWhileTheFrameIsEnabled)
     enableWindow(w.frame, true);
     s.click(w.frame, x, y);
     EXPECT_TRUE(s.minimised(w.frame));
+}
+
+TEST(Frames, AnIconFrameWhoseClientDoesNotPaintShowsThePicture)
+{
+    Session s;
+    const StdWindow w = makeFrame(0x101B | kFrameIcon);
+    setWindowPos(w.frame, kZTop, 100, 100, 160, 120, kSwpMove | kSwpSize | kSwpShow);
+    addSwitchEntry(w.frame, "Kestrel: Calendar");
+    s.pump();
+    minimiseWindow(w.frame);
+    s.pump();   // the client only validates its paint
+    const Size icon = iconSize();
+    EXPECT_EQ(s.colour(w.client, 2, 2), gfx::colour::kPaleGray);
+    EXPECT_EQ(s.colour(w.client, icon.cx / 2, icon.cy - 3), gfx::colour::kDarkBlue);
+    EXPECT_EQ(s.colour(w.client, 0, 0), gfx::colour::kBlack);
 }
 
 TEST(Frames, MinimisedStartThenMoveToTheSavedIconPlace)

@@ -85,7 +85,9 @@ platform::WindowPos clockPlacement(Hwnd frame)
 {
     foundation::WindowPlacement& p = foundation::sharedPlacement();
     bool saved = foundation::restorePlacement(frame, foundation::keys::ClockPos, true);
-    if (saved)
+    // A saved text that gives no size would make the clock vanish: it gets
+    // the default size and place instead.
+    if (saved && p.cx > 0 && p.cy > 0)
         return {p.x, p.y, p.cx, p.cy};
     platform::Size res = platform::screenResolution();
     int cx = res.cx * 42 / 1000;

@@ -180,6 +180,17 @@ TEST_F(StartupTest, SaveApplicationSavesPlacements)
     EXPECT_EQ(foundation::readProfileText(foundation::keys::ClockPos), "50 60 170 180 -1 -1");
 }
 
+TEST_F(StartupTest, SavedPlacementWithoutSizeGetsTheDefault)
+{
+    ASSERT_TRUE(foundation::writeProfileText(foundation::keys::ClockPos, "100 200        "));
+    foundation::sharedPlacement() = foundation::WindowPlacement{};
+    ASSERT_TRUE(start({}));
+    auto pos = m_session.position(frame());
+    ASSERT_TRUE(pos);
+    EXPECT_GT(pos->cx, 0);
+    EXPECT_EQ(pos->x + pos->cx, platform::desktopSize().cx - 3);
+}
+
 TEST_F(StartupTest, IconicWithoutSavedPlacementStartsMinimised)
 {
     ASSERT_TRUE(start({"/i"}));
@@ -304,8 +315,7 @@ TEST_F(StartupTest, CancelWhileClosingKeepsTheClockTicking)
     std::vector<std::string> order;
     mainHooks().settleToDoList = [&] { order.push_back("todo"); return true; };
     mainHooks().saveNotePad = [&] { order.push_back("note"); };
-    platform::postMessage(mainState().clockClient, platform::Msg::Close);
-    m_session.pump();
+    ASSERT_TRUE(m_session.chooseMenu(frame(), platform::kSysMenuClose));
     EXPECT_TRUE(m_session.quitSeen());
     EXPECT_EQ(order, (std::vector<std::string>{"todo", "note"}));
 }

@@ -229,7 +229,9 @@ int runModal(Hwnd dialog, Hwnd owner, bool applicationModal)
         return kDidError;
     }
     Hwnd frame = st->frame;
-    st->dismissed = false;
+    // A dialog its procedure ended while it was being made is not shown.
+    if (st->dismissed)
+        return st->result;
     if (!isWindowVisible(frame))
         showDialog(*st);
     std::vector<Hwnd> disabled = disableForModal(owner, frame, applicationModal);
@@ -366,7 +368,7 @@ Hwnd createDialog(Hwnd owner, const DialogTemplate& t, DialogProc proc, const vo
     DialogState* s = stateOf(w.client);
     if (!s)  // the procedure destroyed its dialog
         return kNoWindow;
-    if (show) {
+    if (show && !s->dismissed) {
         showDialog(*s);
         // Lets the window system activate the dialog now, so the focus
         // events of its activation do not arrive after the program's first
@@ -432,6 +434,8 @@ int processDialog(Hwnd dialog)
         setLastError("WinProcessDlg - the window is not a dialog");
         return kDidError;
     }
+    // A dialog dismissed before runs again.
+    stateOf(d)->dismissed = false;
     return runModal(d, ownerWindow(stateOf(d)->frame), false);
 }
 

@@ -230,8 +230,9 @@ DialogScript::~DialogScript()
     if (m_state->session && currentSession() == m_state->session) {
         m_state->session->onModal(m_state->previousModal);
         m_state->session->onModalIdle(m_state->previousIdle);
-        setMessageHook(m_state->previousHook);
     }
+    if (m_state->session)
+        setMessageHook(m_state->previousHook);
     delete m_state;
 }
 

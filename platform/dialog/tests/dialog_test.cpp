@@ -487,6 +487,55 @@ TEST_F(DialogTest, MissingTemplateOrControlReportsAndFails)
     destroyWindow(dialogFrame(d));
 }
 
+TEST_F(DialogTest, QuitOrAnEarlyDismissEndsTheRun)
+{
+    // Quit ends the modal loop with an error and stays for the program's loop.
+    m_dialogs.answerDialog(kSmall, DialogAnswer::run([](Hwnd) { postQuitMessage(); }));
+    clearLastError();
+    EXPECT_EQ(dialogBox(kDesktop, kSmall, recorder()), kDidError);
+    EXPECT_TRUE(takeLastError().has_value());
+    m_session.pump();
+    EXPECT_TRUE(m_session.quitSeen());
+    m_session.clearQuit();
+    EXPECT_TRUE(openDialogs().empty());
+
+    // A procedure that ends its dialog while it is being made: never shown.
+    m_inner = [](Hwnd d, Msg msg, MParam mp1, MParam mp2) -> MResult {
+        if (msg == Msg::InitDialog) {
+            dismissDialog(d, 42);
+            return 1;
+        }
+        return defaultDialogProc(d, msg, mp1, mp2);
+    };
+    EXPECT_EQ(dialogBox(kDesktop, kSmall, recorder()), 42);
+    EXPECT_EQ(m_dialogs.shown().size(), 1u);  // only the first run was shown
+}
+
+TEST_F(DialogTest, EntryFieldSelectionAndChangedFlag)
+{
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        Hwnd entry = dialogItem(d, 321);
+        sendMessage(entry, kMsgEntryQueryChanged);  // clears the flag
+        EXPECT_EQ(sendMessage(entry, kMsgEntrySetSelection, mpFromShorts(2, 5)), 1u);
+        MResult sel = sendMessage(entry, kMsgEntryQuerySelection);
+        EXPECT_EQ(shortLow(sel), 2);
+        EXPECT_EQ(shortHigh(sel), 5);
+        // Typing replaces the selection.
+        setItemFocus(d, 321);
+        m_session.type("X");
+        EXPECT_EQ(itemText(d, 321), "coXnt");
+        EXPECT_EQ(sendMessage(entry, kMsgEntryQueryChanged), 1u);
+        EXPECT_EQ(sendMessage(entry, kMsgEntryQueryChanged), 0u);
+        // A selection beyond the text is held to it.
+        sendMessage(entry, kMsgEntrySetSelection, mpFromShorts(4, 99));
+        sel = sendMessage(entry, kMsgEntryQuerySelection);
+        EXPECT_EQ(shortLow(sel), 4);
+        EXPECT_EQ(shortHigh(sel), 5);
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+}
+
 TEST_F(DialogTest, DialogProcedureCanRefuseToClose)
 {
     // A new-file panel that stays open on an empty name.

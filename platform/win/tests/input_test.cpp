@@ -4,12 +4,17 @@
 // delivering commands; the menu resource format.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "platform/core/error.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/keys.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
+#include "platform/win/widget_host.h"
 #include "platform/win/window.h"
 
 namespace platform {
@@ -124,6 +129,27 @@ TEST(Keys, CtrlAndAltLettersComeAsTheLetter)
     EXPECT_TRUE(keys[0].ctrl());
     EXPECT_EQ(keys[2].character, 'q');
     EXPECT_TRUE(keys[2].alt());
+}
+
+TEST(Keys, DeadKeysAndRepeatsAreFlagged)
+{
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::Char});
+    QWidget* frame = windowWidget(w.frame);
+    ASSERT_TRUE(frame);
+    QKeyEvent dead(QEvent::KeyPress, Qt::Key_Dead_Circumflex, Qt::NoModifier, QString());
+    QCoreApplication::sendEvent(frame, &dead);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), true);
+    QCoreApplication::sendEvent(frame, &held);
+    s.pump();
+    const auto keys = charsOf(log);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_TRUE(keys[0].deadKey());
+    EXPECT_EQ(keys[0].character, '^');
+    EXPECT_FALSE(keys[1].deadKey());
+    EXPECT_TRUE(keys[1].flags & kCharFlagRepeat);
+    EXPECT_EQ(keys[1].character, 'x');
 }
 
 TEST(Accelerators, DeliverCommandsInsteadOfKeys)

@@ -158,6 +158,7 @@ void checkEntryAndIcons(const Installed& in, const std::string& program)
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Icon"], program);
     EXPECT_EQ(keys["Terminal"], "false");
+    EXPECT_EQ(keys["StartupWMClass"], program);  // the window class Qt gives the program
     EXPECT_FALSE(keys["Name"].empty());
     EXPECT_EQ(unescapeString(keys["TryExec"]), (in.prefix() / "bin" / program).string());
 

@@ -12,7 +12,9 @@
 //     s.key(platform::VirtualKey::Enter);
 //     EXPECT_EQ(s.alarms(), 1);
 //
-// One Session at a time; it destroys every window when it ends.
+// One Session at a time. When it ends it destroys every window, and their
+// procedures get Destroy as in a program: whatever a procedure touches
+// then must outlive the Session (declare such test variables before it).
 #pragma once
 
 #include <cstdint>

@@ -102,6 +102,10 @@ TEST_F(ConvertersSmoke, OldDiaryGoesThroughBothConvertersOnTheTwelveHourClock)
         return lines + padded("last line", 40);
     }());
 
+    // A longer diary of the new name from an earlier run: none of its
+    // records may survive behind the converted ones.
+    writeFile(at("KESTREL.$D$"), std::string(10 * 213, 'X'));
+
     smoke::Finished lift = run(KESTREL_SMOKE_KSLIFT);
     ASSERT_TRUE(lift.ending.ended && lift.ending.exited) << lift.ending.describe() << "\n" << lift.errors;
     EXPECT_EQ(lift.ending.exitCode, 0);

@@ -422,6 +422,23 @@ TEST(Windows, WordsTextsAndTree)
     EXPECT_FALSE(isWindow(kid));
 }
 
+TEST(Windows, ZOrderOfChildren)
+{
+    Session s;
+    const Hwnd parent = makeWindow(kStyleVisible, "ZParent");
+    const Hwnd a = makeWindow(kStyleVisible, "ZA", parent);
+    const Hwnd b = makeWindow(kStyleVisible, "ZB", parent);
+    const Hwnd c = makeWindow(kStyleVisible, "ZC", parent);
+    EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{c, b, a}));   // the newest on top
+    setWindowPos(c, kZBottom, 0, 0, 0, 0, kSwpZOrder);
+    EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{b, a, c}));
+    setWindowPos(c, kZTop, 0, 0, 0, 0, kSwpZOrder);
+    setWindowPos(a, b, 0, 0, 0, 0, kSwpZOrder);   // just behind b
+    EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{c, b, a}));
+    // The children overlap: the point finds the one on top.
+    EXPECT_EQ(windowFromPoint({25, 25}), c);
+}
+
 TEST(Windows, FailuresLeaveErrorTexts)
 {
     Session s;

@@ -68,7 +68,8 @@ bool Report::begin(PrintDestination destination, ReportWidth width, const PrintS
         end();
     auto sink = std::make_unique<Sink>();
     if (!sink->open(destination)) {
-        messagePanel(kMsgPrintOpenError, kPanelWarning, failure.owner, failure.caption);
+        platform::Hwnd owner = failure.owner ? failure.owner : programSettings().messageOwner;
+        messagePanel(kMsgPrintOpenError, kPanelWarning, owner, failure.caption);
         return false;
     }
     m_sink = std::move(sink);

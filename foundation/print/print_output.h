@@ -40,7 +40,8 @@ enum class PrintDestination { Printer, Spool };
 // Narrow reports have lines shorter than 73 characters, wide ones longer.
 enum class ReportWidth { Narrow, Wide };
 
-// Who is told when the destination cannot be opened.
+// Who is told when the destination cannot be opened (no owner: the
+// program's message owner, the main program's clock).
 struct PrintFailureReport {
     platform::Hwnd owner = platform::kNoWindow;
     std::string caption = "Kestrel";

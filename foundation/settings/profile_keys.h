@@ -77,6 +77,9 @@ inline constexpr ProfileKey s1159{kNationalApp, "s1159", KeyForm::Text, "am", 4}
 inline constexpr ProfileKey s2359{kNationalApp, "s2359", KeyForm::Text, "pm", 4};
 }  // namespace keys
 
+// The customiser reads ClockPos with this default (never a saved placement).
+inline constexpr std::string_view kClockPosCustomiserDefault = "Junk";
+
 // Every key above, for look-up by name.
 inline constexpr std::array kAllProfileKeys{
     keys::ClockPos, keys::CalenPos, keys::MonthPos, keys::DiaryPos, keys::NotePos, keys::ToDoPos,

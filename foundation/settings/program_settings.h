@@ -10,6 +10,7 @@
 #include "foundation/settings/colours.h"
 #include "foundation/settings/national_formats.h"
 #include "foundation/settings/settings.h"
+#include "platform/win/types.h"
 
 namespace foundation {
 
@@ -19,6 +20,9 @@ struct ProgramSettings {
     ColourTable colours;
     // Full month names, January first, from the program's string table.
     std::array<std::string, 12> monthNames{};
+    // The window that owns the shared routines' messages when the caller
+    // names none (the main program's clock).
+    platform::Hwnd messageOwner = platform::kNoWindow;
 };
 
 // The running program's settings.

@@ -248,6 +248,7 @@ bool initialise(bool iconic)
     }
     ms.clockFrame = w.frame;
     ms.clockClient = w.client;
+    foundation::programSettings().messageOwner = w.frame;
     setMainWindowFrame(MainWindow::Clock, w.frame);
     foundation::loadGraphicsFont(w.client);
     foundation::prepareGraphicsBitmap(foundation::programSettings().colours[foundation::ColourSlot::ClockAlarmMarker]);
@@ -329,6 +330,7 @@ void shutDown()
     setMainWindowFrame(MainWindow::Clock, platform::kNoWindow);
     ms.clockFrame = platform::kNoWindow;
     ms.clockClient = platform::kNoWindow;
+    foundation::programSettings().messageOwner = platform::kNoWindow;
 }
 
 int runKestrel(int argc, char** argv)

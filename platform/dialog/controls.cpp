@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPolygon>
+#include <QTransform>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -293,7 +294,9 @@ private:
     bool m_upper;
 };
 
-// The small pictures of message boxes and dialogs, drawn plainly.
+// The small pictures of message boxes and dialogs, drawn plainly: the four
+// message box icons and the suite's own pictures, by name. An unknown name
+// shows an empty frame.
 class IconWidget : public QWidget {
 public:
     IconWidget(std::string name, QWidget* parent) : QWidget(parent), m_name(std::move(name)) {}
@@ -303,43 +306,61 @@ protected:
     {
         QPainter p(this);
         const int s = std::min(width(), height()) - 1;
-        QRect box(0, 0, s, s);
-        QColor fill(Qt::white);
-        QString mark;
-        if (m_name == "information") {
-            fill = QColor(0, 0, 170), mark = QStringLiteral("i");
-        } else if (m_name == "question") {
-            fill = QColor(0, 130, 0), mark = QStringLiteral("?");
-        } else if (m_name == "warning") {
-            fill = QColor(230, 190, 0), mark = QStringLiteral("!");
-        } else if (m_name == "stop") {
-            fill = QColor(200, 0, 0), mark = QStringLiteral("X");
-        }
+        if (s < 4)
+            return;
         p.setPen(Qt::black);
-        p.setBrush(fill);
-        if (m_name == "warning") {
+        if (m_name == "information" || m_name == "question") {
+            p.setBrush(m_name == "information" ? QColor(0, 0, 170) : QColor(0, 130, 0));
+            p.drawEllipse(QRect(0, 0, s, s));
+            mark(p, m_name == "information" ? "i" : "?", Qt::white, 0);
+        } else if (m_name == "warning") {
+            p.setBrush(QColor(230, 190, 0));
             p.drawPolygon(QPolygon({QPoint(s / 2, 0), QPoint(s, s), QPoint(0, s)}));
+            mark(p, "!", Qt::black, s / 6);
         } else if (m_name == "stop") {
             const int c = s / 3;
-            p.drawPolygon(QPolygon({QPoint(c, 0), QPoint(s - c, 0), QPoint(s, c), QPoint(s, s - c),
-                                    QPoint(s - c, s), QPoint(c, s), QPoint(0, s - c), QPoint(0, c)}));
-        } else if (!mark.isEmpty()) {
-            p.drawEllipse(box);
+            p.setBrush(QColor(200, 0, 0));
+            p.drawPolygon(QPolygon({QPoint(c, 0), QPoint(s - c, 0), QPoint(s, c), QPoint(s, s - c), QPoint(s - c, s),
+                                    QPoint(c, s), QPoint(0, s - c), QPoint(0, c)}));
+            mark(p, "X", Qt::white, 0);
+        } else if (m_name == "clock") {
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRect(0, 0, s, s));
+            const QPoint c(s / 2, s / 2);
+            for (int h = 0; h < 12; ++h) {
+                QTransform t;
+                t.translate(c.x(), c.y());
+                t.rotate(h * 30);
+                p.drawPoint(t.map(QPoint(0, -s / 2 + 3)));
+            }
+            p.drawLine(c, QPoint(c.x(), 4));              // minute hand at twelve
+            p.drawLine(c, QPoint(c.x() + s / 4, c.y()));  // hour hand at three
+        } else if (m_name == "diary") {
+            p.setBrush(Qt::white);
+            p.drawRect(QRect(2, 3, s - 4, s - 4));
+            p.fillRect(QRect(3, 4, s - 5, s / 5), QColor(200, 0, 0));
+            for (int y = 4 + s / 5 + 4; y < s - 3; y += 5)
+                p.drawLine(6, y, s - 6, y);
+            p.drawLine(s / 3, 1, s / 3, 5);
+            p.drawLine(2 * s / 3, 1, 2 * s / 3, 5);
         } else {
             p.setBrush(Qt::NoBrush);
-            p.drawRect(box);
-        }
-        if (!mark.isEmpty()) {
-            p.setPen(m_name == "warning" ? Qt::black : Qt::white);
-            QFont f = font();
-            f.setBold(true);
-            f.setPixelSize(std::max(8, s * 2 / 3));
-            p.setFont(f);
-            p.drawText(box.adjusted(0, m_name == "warning" ? s / 6 : 0, 0, 0), Qt::AlignCenter, mark);
+            p.drawRect(QRect(0, 0, s, s));
         }
     }
 
 private:
+    void mark(QPainter& p, const char* text, QColor colour, int drop)
+    {
+        const int s = std::min(width(), height()) - 1;
+        p.setPen(colour);
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(std::max(8, s * 2 / 3));
+        p.setFont(f);
+        p.drawText(QRect(0, drop, s, s), Qt::AlignCenter, QString::fromLatin1(text));
+    }
+
     std::string m_name;
 };
 

@@ -23,6 +23,8 @@
 // what is typed), limit=<n> (entry field text limit), hidden, disabled,
 // centre, right, wrap (static texts), readonly (entry), sorted (list box),
 // manual (radio and check boxes the owner sets itself).
+// An icon's text names its picture: information, question, warning, stop,
+// clock or diary.
 //
 // A later dialog with the same id replaces an earlier one, so a program's
 // own folder can override a common template.

@@ -20,7 +20,7 @@ extern char** environ;
 namespace smoke {
 namespace {
 
-int s_captureCount = 0;
+int captureCount = 0;  // numbers the capture files of this test process
 
 std::vector<std::string> mergedEnvironment(const std::map<std::string, std::optional<std::string>>& changes)
 {
@@ -70,7 +70,7 @@ std::string Ending::describe() const
 
 Child::Child(const Launch& launch, const std::filesystem::path& captureDir)
 {
-    int n = ++s_captureCount;
+    int n = ++captureCount;
     m_out = captureDir / ("capture-" + std::to_string(n) + ".out");
     m_err = captureDir / ("capture-" + std::to_string(n) + ".err");
 

@@ -1,5 +1,6 @@
-// The window programs start as real processes on the offscreen platform,
-// stay up and end when asked to terminate, without a crash.
+// The window programs start as real processes on the offscreen platform
+// and on a private X server, stay up and end when asked to terminate,
+// without a crash; the clock starts the calculator beside it.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -40,28 +41,63 @@ std::vector<WindowProgram> windowPrograms()
 
 class WindowProgramSmoke : public ::testing::TestWithParam<WindowProgram> {};
 
-TEST_P(WindowProgramSmoke, StartsStaysUpAndEndsOnTerminate)
+// Starts the program in the sandbox, expects it still there after a while
+// and ended without a crash after SIGTERM.
+void startStayAndTerminate(const smoke::Sandbox& box, const WindowProgram& program, const smoke::Launch& launch)
 {
-    smoke::Sandbox box;
-    smoke::Child child(box.launch(GetParam().path, GetParam().arguments), box.captures());
+    smoke::Child child(launch, box.captures());
 
     // A loaded machine may be slow to start the program: the program is
     // only expected still to be there after a while, never within a time.
     smoke::Ending early = child.waitFor(std::chrono::seconds(3));
-    ASSERT_FALSE(early.ended) << GetParam().name << " ended by itself: " << early.describe() << "\n"
+    ASSERT_FALSE(early.ended) << program.name << " ended by itself: " << early.describe() << "\n"
                               << child.errors();
 
     child.sendSignal(SIGTERM);
     smoke::Ending end = child.waitFor(std::chrono::seconds(60));
-    ASSERT_TRUE(end.ended) << GetParam().name << " did not end within a minute of SIGTERM";
+    ASSERT_TRUE(end.ended) << program.name << " did not end within a minute of SIGTERM";
     // Either its own orderly exit or the default end by the signal; a crash
     // (segmentation fault, abort) or an error status fails.
     const bool orderly = (end.exited && end.exitCode == 0) || (!end.exited && end.signal == SIGTERM);
-    EXPECT_TRUE(orderly) << GetParam().name << ": " << end.describe() << "\n" << child.errors();
+    EXPECT_TRUE(orderly) << program.name << ": " << end.describe() << "\n" << child.errors();
 
     // Nothing was written outside the sandbox's own folders.
     EXPECT_FALSE(std::filesystem::exists(box.home() / ".config" / "kestrel"));
 }
+
+TEST_P(WindowProgramSmoke, StartsStaysUpAndEndsOnTerminate)
+{
+    smoke::Sandbox box;
+    startStayAndTerminate(box, GetParam(), box.launch(GetParam().path, GetParam().arguments));
+}
+
+#ifdef KESTREL_SMOKE_XVFB
+// The same on a real X server (a private Xvfb), through Qt's X11 platform
+// that the suite uses on a desktop.
+TEST_P(WindowProgramSmoke, RunsOnAnXServer)
+{
+    smoke::Sandbox box;
+    // Xvfb picks a free display and writes its number to standard output.
+    smoke::Launch server = box.launch(KESTREL_SMOKE_XVFB, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    smoke::Child xvfb(server, box.captures());
+    std::string display;
+    for (int i = 0; i < 600 && xvfb.running(); ++i) {
+        display = xvfb.output();
+        if (!display.empty() && display.back() == '\n')
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(display.empty() || display.back() != '\n') << "Xvfb did not start\n" << xvfb.errors();
+    display.pop_back();
+
+    smoke::Launch launch = box.launch(GetParam().path, GetParam().arguments);
+    launch.environment["QT_QPA_PLATFORM"] = std::string("xcb");
+    launch.environment["DISPLAY"] = ":" + display;
+    startStayAndTerminate(box, GetParam(), launch);
+    xvfb.sendSignal(SIGTERM);
+    xvfb.waitFor(std::chrono::seconds(10));
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Programs, WindowProgramSmoke, ::testing::ValuesIn(windowPrograms()),
                          [](const ::testing::TestParamInfo<WindowProgram>& p) { return p.param.name; });

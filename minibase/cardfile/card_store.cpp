@@ -56,6 +56,16 @@ void eachField(char* bytes, std::size_t length, Convert convert)
     }
 }
 
+// The same for the text part of the header: each 8-character heading on
+// its own, then the layout and the blanks after the headings.
+template <class Convert>
+void eachHeaderField(char* header, Convert convert)
+{
+    for (int i = 0; i < kCardLines; ++i)
+        convert(header + i * kHeadingWidth, static_cast<std::size_t>(kHeadingWidth));
+    convert(header + kLayoutOffset, static_cast<std::size_t>(kHeaderTextSize - kLayoutOffset));
+}
+
 }  // namespace
 
 CardStore::CardStore(CardReporter& reporter) : m_reporter(reporter)
@@ -114,7 +124,7 @@ bool CardStore::readFile(int viewLine)
     // shorter than its header keeps blanks for what is missing and holds
     // no cards; the header is written whole before the first card.
     std::string header = padded(data, kHeaderTextSize);
-    foundation::decodeGraphicEscapes(header.data(), header.size());
+    eachHeaderField(header.data(), [](char* b, std::size_t n) { foundation::decodeGraphicEscapes(b, n); });
     for (int i = 0; i < kCardLines; ++i)
         m_headings[i] = header.substr(i * kHeadingWidth, kHeadingWidth);
     std::string layout = header.substr(kLayoutOffset, kLayoutSize);
@@ -404,7 +414,7 @@ bool CardStore::writeHeader(const LineHeadings& headings)
     for (int i = 0; i < kCardLines; ++i)
         header.replace(i * kHeadingWidth, kHeadingWidth, padded(headings[i], kHeadingWidth));
     header.replace(kLayoutOffset, kLayoutSize, padded(m_layout, kLayoutSize));
-    foundation::encodeGraphicEscapes(header.data(), header.size());
+    eachHeaderField(header.data(), [](char* b, std::size_t n) { foundation::encodeGraphicEscapes(b, n); });
     header += "|\r\n";
     if (!writeAt(0, header))
         return false;

@@ -237,6 +237,29 @@ TEST_F(CardStoreTest, GraphicEscapesInHeadingsAndLines)
     EXPECT_EQ(keyText(store.positionOf(1)), "second          ");
 }
 
+// A heading ending in the first code of a cut pair, or in a plain 0xFE,
+// keeps the heading after it whole.
+TEST_F(CardStoreTest, HeadingEndingInAnEscapeCodeKeepsTheNextHeading)
+{
+    writeFile(kThree);
+    ASSERT_TRUE(store.readFile(1));
+    LineHeadings h;
+    h.fill("");
+    h[0] = "Boat   \x13";
+    h[1] = "Phone";
+    h[2] = "Mobile \xFE";
+    h[3] = "Fax";
+    ASSERT_TRUE(store.writeHeader(h));
+    EXPECT_EQ(fileBytes().substr(0, 32), "Boat    Phone   Mobile \xFE" "Fax     ");
+    CardStore again(reporter);
+    again.setFileName("CARDS.$$F");
+    ASSERT_TRUE(again.readFile(1));
+    EXPECT_EQ(again.headings()[0], "Boat    ");
+    EXPECT_EQ(again.headings()[1], "Phone   ");
+    EXPECT_EQ(again.headings()[2], "Mobile  ");
+    EXPECT_EQ(again.headings()[3], "Fax     ");
+}
+
 TEST_F(CardStoreTest, HeaderAndLayout)
 {
     writeFile(kThree);

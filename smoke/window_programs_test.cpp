@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <signal.h>
 #include <map>
 #include <ostream>
 #include <string>
@@ -12,8 +13,6 @@
 #include <vector>
 
 #include "smoke/run_process.h"
-
-#include <signal.h>
 
 namespace {
 

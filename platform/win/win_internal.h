@@ -143,6 +143,7 @@ void layoutFrame(Window& frame);
 void deliverKey(Hwnd target, MParam mp1, MParam mp2);
 void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int x, int y);
 void frameActivated(Hwnd frame, bool active);
+void activateSuccessor(Hwnd leaving, Hwnd owner);
 void deliverSysCommand(Hwnd frame, SysCommand command);
 
 // The widget of a plain window that shows its surface.

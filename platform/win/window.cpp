@@ -414,9 +414,11 @@ bool destroyWindow(Hwnd hwnd)
     w = find(hwnd);
     if (!w) return true;
     State& s = state();
+    const bool wasActive = s.active == hwnd;
+    const Hwnd owner = w->owner;
     if (s.focus && (s.focus == hwnd || !find(s.focus))) s.focus = kNoWindow;
     if (s.capture == hwnd) s.capture = kNoWindow;
-    if (s.active == hwnd) s.active = kNoWindow;
+    if (wasActive) s.active = kNoWindow;
     dropTimersFor(hwnd);
     dropMessagesFor(hwnd);
     if (w->frame) destroyFrameParts(*w);
@@ -426,6 +428,7 @@ bool destroyWindow(Hwnd hwnd)
     if (widget) widget->setProperty("kestrelHwnd", QVariant());
     deleteWidget(widget);
     s.windows.erase(hwnd.value);
+    if (wasActive) activateSuccessor(hwnd, owner);
     return true;
 }
 
@@ -592,9 +595,12 @@ bool showWindow(Hwnd hwnd, bool show)
     }
     callProc(*w, Msg::Show, mpFromBool(show), 0);
     if (Window* again = find(hwnd); again && show) invalidateTree(*again);
-    if (!show) {
+    if (!show && find(hwnd)) {
         State& s = state();
-        if (s.focus && isChildOf(s.focus, hwnd)) s.focus = kNoWindow;
+        if (s.active == hwnd)
+            activateSuccessor(hwnd, find(hwnd)->owner);
+        else if (s.focus && isChildOf(s.focus, hwnd))
+            setFocus(kNoWindow);
     }
     return true;
 }
@@ -625,34 +631,62 @@ bool isWindowEnabled(Hwnd hwnd)
     return w && w->enabled;
 }
 
+namespace win {
+namespace {
+
+// Makes `top` the active top-level window: Activate (0) to the old one and
+// its client, Activate (1) to the new one and its client.
+void activate(Hwnd top)
+{
+    State& s = state();
+    if (top == s.active) return;
+    const Hwnd old = s.active;
+    s.active = top;
+    if (Window* o = find(old)) {
+        if (o->frame && s.focus && isChildOf(s.focus, old)) o->frame->lastFocus = s.focus;
+        callProc(*o, Msg::Activate, 0, mpFromHwnd(top));
+        if (Window* oc = find(activationTarget(old)); oc && oc->handle != old) callProc(*oc, Msg::Activate, 0, mpFromHwnd(top));
+        if (Window* again = find(old); again && again->frame) repaintFrame(*again);
+    }
+    if (Window* n = find(top)) {
+        callProc(*n, Msg::Activate, 1, mpFromHwnd(old));
+        if (Window* nc = find(activationTarget(top)); nc && nc->handle != top) callProc(*nc, Msg::Activate, 1, mpFromHwnd(old));
+        if (Window* again = find(top); again && again->frame) repaintFrame(*again);
+    }
+    if (QWidget* tw = topLevelWidgetOf(top); tw && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        tw->raise();
+        tw->activateWindow();
+    }
+}
+
+}  // namespace
+
+// When the active window goes away (hidden, or destroyed: no longer
+// found), its owner's top-level window becomes active again, as after a
+// dialog; without one, nothing is active.
+void activateSuccessor(Hwnd leaving, Hwnd owner)
+{
+    State& s = state();
+    const Hwnd next = owner ? topLevelOf(owner) : kNoWindow;
+    if (next && next != leaving && isWindowVisible(next)) {
+        setActiveWindow(next);
+        return;
+    }
+    if (find(leaving)) {
+        if (s.focus && isChildOf(s.focus, leaving)) setFocus(kNoWindow);
+        activate(kNoWindow);
+    }
+}
+
+}  // namespace win
+
 bool setFocus(Hwnd hwnd)
 {
     State& s = state();
     if (hwnd && !findOrError(hwnd, "setFocus")) return false;
     if (hwnd == s.focus) return true;
     // Taking the focus activates the window's top-level window.
-    if (hwnd) {
-        Hwnd top = topLevelOf(hwnd);
-        if (top != s.active) {
-            const Hwnd old = s.active;
-            s.active = top;
-            if (Window* o = find(old)) {
-                if (o->frame) o->frame->lastFocus = s.focus;
-                callProc(*o, Msg::Activate, 0, mpFromHwnd(top));
-                if (Window* oc = find(activationTarget(old)); oc && oc->handle != old) callProc(*oc, Msg::Activate, 0, mpFromHwnd(top));
-                if (Window* again = find(old); again && again->frame) repaintFrame(*again);
-            }
-            if (Window* n = find(top)) {
-                callProc(*n, Msg::Activate, 1, mpFromHwnd(old));
-                if (Window* nc = find(activationTarget(top)); nc && nc->handle != top) callProc(*nc, Msg::Activate, 1, mpFromHwnd(old));
-                if (Window* again = find(top); again && again->frame) repaintFrame(*again);
-            }
-            if (QWidget* tw = topLevelWidgetOf(top); tw && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-                tw->raise();
-                tw->activateWindow();
-            }
-        }
-    }
+    if (hwnd) activate(topLevelOf(hwnd));
     const Hwnd old = s.focus;
     s.focus = hwnd;
     if (Window* w = find(hwnd)) {
@@ -684,11 +718,13 @@ bool setActiveWindow(Hwnd hwnd)
     State& s = state();
     if (top == s.active) return true;
     Window* t = find(top);
+    if (s.focus && isChildOf(s.focus, top)) {
+        activate(top);
+        return true;
+    }
     Hwnd focus = activationTarget(top);
     if (t && t->frame && t->frame->lastFocus && isChildOf(t->frame->lastFocus, top)) focus = t->frame->lastFocus;
-    if (s.focus && isChildOf(s.focus, top)) focus = s.focus;
     // setFocus activates the top-level window on its way.
-    if (focus == s.focus) s.focus = kNoWindow;
     return setFocus(focus);
 }
 

@@ -240,6 +240,32 @@ TEST(Frames, MinimisedStartThenMoveToTheSavedIconPlace)
     EXPECT_EQ(windowPos(w.frame), (WindowPos{50, 60, 140, 130}));
 }
 
+TEST(Frames, ActivationReturnsToTheOwnerWhenAnOwnedFrameGoes)
+{
+    Session s;
+    const StdWindow main = makeFrame();
+    setWindowPos(main.frame, kZTop, 0, 0, 100, 100, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+    for (bool destroy : {false, true}) {
+        registerClass("FrameClient", clientProc);
+        StdWindowParams p;
+        p.frameFlags = kFrameTitleBar | kFrameSysMenu | kFrameDlgBorder;
+        p.clientClass = "FrameClient";
+        p.owner = main.frame;
+        const StdWindow panel = createStdWindow(p);
+        setWindowPos(panel.frame, kZTop, 10, 10, 60, 60, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+        EXPECT_EQ(activeWindow(), panel.frame);
+        MessageLog log(main.client, {Msg::Activate, Msg::SetFocus});
+        if (destroy)
+            destroyWindow(panel.frame);
+        else
+            showWindow(panel.frame, false);
+        EXPECT_EQ(activeWindow(), main.frame) << (destroy ? "destroyed" : "hidden");
+        EXPECT_EQ(focusWindow(), main.client) << (destroy ? "destroyed" : "hidden");
+        EXPECT_EQ(log.messages(), (std::vector<Msg>{Msg::Activate, Msg::SetFocus}));
+        if (!destroy) destroyWindow(panel.frame);
+    }
+}
+
 TEST(Frames, SystemMenuCloseReachesTheClient)
 {
     Session s;

@@ -67,11 +67,11 @@ protected:
                 m_got.push_back({msg, shortLow(mp1), shortHigh(mp1), 0});
                 if (static_cast<Notify>(shortHigh(mp1)) == Notify::ListEnter)
                     m_got.back().value = shortLow(mp2);
-                return 0;
+                break;
             case Msg::HScroll:
             case Msg::VScroll:
                 m_got.push_back({msg, shortLow(mp1), shortHigh(mp2), sshortLow(mp2)});
-                return 0;
+                break;
             case Msg::Command:
                 m_got.push_back({msg, shortLow(mp1), shortLow(mp2), 0});
                 break;
@@ -551,6 +551,47 @@ TEST_F(DialogTest, DialogProcedureCanRefuseToClose)
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
     EXPECT_TRUE(m_dialogs.allAnswered());
     EXPECT_EQ(m_dialogs.shown().size(), 1u);
+}
+
+TEST_F(DialogTest, ScriptedAnswersSelectOrDoubleClickListItems)
+{
+    // A file pick panel: the list is filled on opening; Enter or a double
+    // click takes the selected item.
+    std::string chosen;
+    m_inner = [&](Hwnd d, Msg msg, MParam mp1, MParam mp2) -> MResult {
+        if (msg == Msg::InitDialog) {
+            for (const char* name : {"KESTREL", "WORK", "HOME"})
+                listInsertItem(dialogItem(d, 330), kListEnd, name);
+            return 0;
+        }
+        const bool enterInList = msg == Msg::Control && shortLow(mp1) == 330 &&
+                                 static_cast<Notify>(shortHigh(mp1)) == Notify::ListEnter;
+        if (enterInList || (msg == Msg::Command && shortLow(mp1) == kEnter)) {
+            int sel = listSelection(dialogItem(d, 330));
+            chosen = sel == kListNone ? "" : listItemText(dialogItem(d, 330), sel).value_or("?");
+            dismissDialog(d, 1);
+            return 0;
+        }
+        return defaultDialogProc(d, msg, mp1, mp2);
+    };
+    struct Case {
+        const char* name;
+        DialogAnswer answer;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"double click", DialogAnswer::doubleClick(330, 2), "HOME"},
+        {"select, then Enter", DialogAnswer::select(330, 1, kEnter), "WORK"},
+        {"Enter without a selection", DialogAnswer::press(kEnter), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen = "?";
+        m_dialogs.answerDialog(kPanel, c.answer);
+        EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), 1);
+        EXPECT_EQ(chosen, c.chosen);
+    }
+    EXPECT_TRUE(m_dialogs.allAnswered());
 }
 
 // The driver's own guarantee: an unanswered modal dialog fails the test

@@ -3,7 +3,7 @@
 
 #include "foundation/panels/message_panel.h"
 #include "organiser/clock/tune_file.h"
-#include "organiser/startup/main_state.h"
+#include "platform/core/strings.h"
 
 namespace organiser {
 
@@ -24,8 +24,11 @@ void plugInParts()
     MainHooks& h = mainHooks();
     // The tune table: the built-in tunes, then the tune file over them.
     h.loadTuneTable = [] {
+        // The tunes load before the clock exists: the message is the
+        // desktop's, captioned with the program's title (string 701).
         loadTunes(mainTuneTable(), [](int id) {
-            foundation::messagePanel(id, foundation::kPanelWarning, mainState().clockFrame, mainState().title);
+            foundation::messagePanel(id, foundation::kPanelWarning, platform::kDesktop,
+                                     platform::loadString(701).value_or(""));
         });
     };
     // Each further part of the program sets its entries here.

@@ -334,6 +334,18 @@ TEST_F(StartupTest, GraphicsFontAndBitmapReady)
     EXPECT_NE(ps.queryPel({18, 0}), -2);
 }
 
+TEST_F(StartupTest, TuneFileThatCannotBeOpenedShows768)
+{
+    plugInParts();
+    std::filesystem::create_directory(m_session.directory() / "KESTREL.$$A");
+    DialogScript dialogs;
+    dialogs.answerMessage("Error Opening Tune File!", platform::MessageBoxResult::Enter);
+    ASSERT_TRUE(start({}));
+    ASSERT_EQ(dialogs.messageBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.messageBoxes()[0].title, "Kestrel");
+    EXPECT_TRUE(m_session.visible(frame()));
+}
+
 TEST_F(StartupTest, SettingsReadAtStartUp)
 {
     platform::profile::writeString("Kestrel", "PrtLines", "20");

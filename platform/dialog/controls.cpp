@@ -783,7 +783,7 @@ MResult controlProc(ControlKind defaultKind, Hwnd hwnd, Msg msg, MParam mp1, MPa
         st.group = counter;
         QWidget* w = buildWidget(hwnd, data, windowText(hwnd), st);
         if (!w) {
-            setLastError("WinCreateWindow - control " + std::to_string(windowId(hwnd)));
+            setLastError("createControl: control " + std::to_string(windowId(hwnd)) + " has no widget for its kind");
             return 1;
         }
         detail::applyControlLook(w);
@@ -1077,7 +1077,7 @@ Hwnd createControl(Hwnd parent, const ControlTemplate& c, Hwnd owner)
     p.createData = &data;
     Hwnd h = createWindow(p);
     if (!h)
-        setLastError("WinCreateWindow - control " + std::to_string(c.id) + ": " +
+        setLastError("createControl: control " + std::to_string(c.id) + ": " +
                      takeLastError().value_or("Error Info Block is Empty"));
     return h;
 }
@@ -1096,13 +1096,13 @@ Hwnd createScrollBar(Hwnd parent, int id, const WindowPos& pos, bool vertical, b
 Hwnd dialogItem(Hwnd dialog, int id)
 {
     if (!isWindow(dialog)) {
-        setLastError("control " + std::to_string(id) + ": the window does not exist");
+        setLastError("dialogItem: control " + std::to_string(id) + ": the window does not exist");
         return kNoWindow;
     }
     for (Hwnd child : childWindows(dialog))
         if (windowId(child) == id)
             return child;
-    setLastError("control " + std::to_string(id) + " not found in window \"" + windowText(dialog) + "\"");
+    setLastError("dialogItem: control " + std::to_string(id) + " not found in window \"" + windowText(dialog) + "\"");
     return kNoWindow;
 }
 

@@ -120,7 +120,7 @@ enum class Notify : std::uint16_t {
 // --- Reaching a control ----------------------------------------------------------
 
 // The control `id` of dialog (or window) `dialog`; kNoWindow and an error
-// text "control <id> not found in window <title>" when there is none.
+// text naming the id and the window when there is none.
 Hwnd dialogItem(Hwnd dialog, int id);
 
 // Sends `msg` to control `id` of `dialog`; 0 when there is no such control.

@@ -225,7 +225,7 @@ int runModal(Hwnd dialog, Hwnd owner, bool applicationModal)
 {
     DialogState* st = stateOf(dialog);
     if (!st) {
-        setLastError("WinProcessDlg - the window is not a dialog");
+        setLastError("processDialog: the window is not a dialog");
         return kDidError;
     }
     Hwnd frame = st->frame;
@@ -247,11 +247,11 @@ int runModal(Hwnd dialog, Hwnd owner, bool applicationModal)
         setActiveWindow(back);
     st = stateOf(dialog);
     if (!st) {
-        setLastError("WinProcessDlg - the dialog was destroyed while it ran");
+        setLastError("the dialog was destroyed while it ran");
         return kDidError;
     }
     if (!st->dismissed) {
-        setLastError("WinProcessDlg - the dialog was ended by Quit");
+        setLastError("the dialog was ended by Quit");
         return kDidError;
     }
     return st->result;
@@ -330,7 +330,7 @@ Hwnd createDialog(Hwnd owner, const DialogTemplate& t, DialogProc proc, const vo
     p.owner = owner == kDesktop ? kNoWindow : owner;
     StdWindow w = createStdWindow(p);
     if (!w.frame || !w.client) {
-        setLastError("WinLoadDlg - dialog " + std::to_string(t.id) + ": " +
+        setLastError("createDialog: dialog " + std::to_string(t.id) + ": " +
                      takeLastError().value_or("Error Info Block is Empty"));
         return kNoWindow;
     }
@@ -352,7 +352,7 @@ Hwnd createDialog(Hwnd owner, const DialogTemplate& t, DialogProc proc, const vo
         if (!createControl(w.client, c, w.client)) {
             std::string why = takeLastError().value_or("Error Info Block is Empty");
             destroyWindow(w.frame);
-            setLastError("WinLoadDlg - dialog " + std::to_string(t.id) + ": " + why);
+            setLastError("createDialog: dialog " + std::to_string(t.id) + ": " + why);
             return kNoWindow;
         }
     }
@@ -388,7 +388,7 @@ Hwnd loadDialog(Hwnd owner, int templateId, DialogProc proc, const void* createD
 {
     std::optional<DialogTemplate> t = findDialogTemplate(templateId);
     if (!t) {
-        setLastError("WinLoadDlg - " + takeLastError().value_or("dialog " + std::to_string(templateId) + " not found"));
+        setLastError("loadDialog: " + takeLastError().value_or("dialog " + std::to_string(templateId) + " not found"));
         return kNoWindow;
     }
     return createDialog(owner, *t, std::move(proc), createData, true);
@@ -398,7 +398,7 @@ int dialogBox(Hwnd owner, int templateId, DialogProc proc, const void* createDat
 {
     std::optional<DialogTemplate> t = findDialogTemplate(templateId);
     if (!t) {
-        setLastError("WinDlgBox - " + takeLastError().value_or("dialog " + std::to_string(templateId) + " not found"));
+        setLastError("dialogBox: " + takeLastError().value_or("dialog " + std::to_string(templateId) + " not found"));
         return kDidError;
     }
     return detail::runModalDialog(owner, *t, std::move(proc), createData, false);
@@ -431,7 +431,7 @@ int processDialog(Hwnd dialog)
 {
     Hwnd d = dialogOf(dialog);
     if (!d) {
-        setLastError("WinProcessDlg - the window is not a dialog");
+        setLastError("processDialog: the window is not a dialog");
         return kDidError;
     }
     // A dialog dismissed before runs again.
@@ -444,7 +444,7 @@ bool dismissDialog(Hwnd dialog, int result)
     Hwnd d = dialogOf(dialog);
     DialogState* st = stateOf(d);
     if (!st) {
-        setLastError("WinDismissDlg - the window is not a dialog");
+        setLastError("dismissDialog: the window is not a dialog");
         return false;
     }
     st->dismissed = true;

@@ -11,6 +11,8 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
+#include "platform/dialog/controls.h"
+#include "platform/dialog/template.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/presentation_space.h"
 #include "platform/win/menu.h"
@@ -30,6 +32,7 @@ constexpr int kDialogBorder = 3;
 constexpr int kThinBorder = 1;
 constexpr int kTitleHeight = 20;
 constexpr int kMenuBarHeight = 20;
+constexpr int kScrollBarSize = 16;
 // Icons along the bottom of the desktop.
 constexpr int kIconMargin = 4;
 constexpr int kIconGap = 12;
@@ -152,17 +155,30 @@ FrameMetrics frameMetrics(std::uint32_t flags)
         m.border = kThinBorder;
     if (flags & (kFrameTitleBar | kFrameSysMenu | kFrameMinButton)) m.title = kTitleHeight;
     if (flags & kFrameMenu) m.menuBar = kMenuBarHeight;
+    if (flags & kFrameVertScroll) m.vertScroll = kScrollBarSize;
+    if (flags & kFrameHorzScroll) m.horzScroll = kScrollBarSize;
     return m;
 }
 
 void layoutFrame(Window& frame)
 {
     if (!frame.frame) return;
-    if (Window* c = find(frame.frame->client); c && !frame.frame->minimised) {
-        const Rect r = calcFrameRect(frame.frame->flags, Rect{0, 0, frame.pos.cx, frame.pos.cy}, true);
-        applyPos(*c, WindowPos{r.left, r.bottom, std::max(0, r.width()), std::max(0, r.height())}, false);
+    if (frame.frame->minimised) {
+        repaintFrame(frame);
+        return;
     }
-    repaintFrame(frame);
+    const Hwnd h = frame.handle;
+    const Rect r = calcFrameRect(frame.frame->flags, Rect{0, 0, frame.pos.cx, frame.pos.cy}, true);
+    const FrameMetrics m = frameMetrics(frame.frame->flags);
+    const int cx = std::max(0, r.width()), cy = std::max(0, r.height());
+    if (Window* v = find(frame.frame->vertScroll)) applyPos(*v, WindowPos{r.left + cx, r.bottom, m.vertScroll, cy}, false);
+    if (Window* f = find(h); f && f->frame) {
+        if (Window* hs = find(f->frame->horzScroll)) applyPos(*hs, WindowPos{r.left, r.bottom - m.horzScroll, cx, m.horzScroll}, false);
+    }
+    Window* f = find(h);
+    if (!f || !f->frame) return;
+    if (Window* c = find(f->frame->client)) applyPos(*c, WindowPos{r.left, r.bottom, cx, cy}, false);
+    if ((f = find(h))) repaintFrame(*f);
 }
 
 MResult frameProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
@@ -292,6 +308,26 @@ StdWindow createStdWindow(const StdWindowParams& params)
         if ((f = find(frame))) f->frame->client = client;
     }
     if (!(f = find(frame))) return {};
+    if (params.frameFlags & (kFrameVertScroll | kFrameHorzScroll)) {
+        // The frame's scroll bars are scroll bar controls owned by the client.
+        registerControlClasses();
+        for (const bool vertical : {true, false}) {
+            if (!(params.frameFlags & (vertical ? kFrameVertScroll : kFrameHorzScroll))) continue;
+            ControlTemplate t;
+            t.kind = vertical ? ControlKind::VScrollBar : ControlKind::HScrollBar;
+            t.id = vertical ? kFrameVertScrollId : kFrameHorzScrollId;
+            const Hwnd bar = createControl(frame, t, frameClient(frame) ? frameClient(frame) : frame);
+            if (!bar) {
+                const std::string why = takeLastError().value_or("the scroll bar was not created");
+                if (isWindow(frame)) destroyWindow(frame);
+                setLastError("createStdWindow: " + why);
+                return {};
+            }
+            if (!(f = find(frame))) return {};
+            (vertical ? f->frame->vertScroll : f->frame->horzScroll) = bar;
+        }
+        layoutFrame(*f);
+    }
     if (params.frameFlags & kFrameTaskList) addSwitchEntry(frame, params.title);
     if (params.frameStyle & kStyleVisible) showWindow(frame, true);
     return StdWindow{frame, frameClient(frame)};
@@ -326,8 +362,10 @@ Rect calcFrameRect(std::uint32_t flags, const Rect& rect, bool toClient)
 {
     const FrameMetrics m = frameMetrics(flags);
     const int top = m.border + m.title + m.menuBar;
-    if (toClient) return Rect{rect.left + m.border, rect.bottom + m.border, rect.right - m.border, rect.top - top};
-    return Rect{rect.left - m.border, rect.bottom - m.border, rect.right + m.border, rect.top + top};
+    const int right = m.border + m.vertScroll;
+    const int bottom = m.border + m.horzScroll;
+    if (toClient) return Rect{rect.left + m.border, rect.bottom + bottom, rect.right - right, rect.top - top};
+    return Rect{rect.left - m.border, rect.bottom - bottom, rect.right + right, rect.top + top};
 }
 
 std::optional<Rect> calcFrameRect(Hwnd frame, const Rect& rect, bool toClient)

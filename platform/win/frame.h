@@ -21,6 +21,8 @@ inline constexpr std::uint32_t kFrameMenu = 0x0004;         // menu bar from the
 inline constexpr std::uint32_t kFrameSizeBorder = 0x0008;
 inline constexpr std::uint32_t kFrameMinButton = 0x0010;
 inline constexpr std::uint32_t kFrameMaxButton = 0x0020;    // accepted, not drawn
+inline constexpr std::uint32_t kFrameVertScroll = 0x0040;   // a vertical scroll bar right of the client
+inline constexpr std::uint32_t kFrameHorzScroll = 0x0080;   // a horizontal scroll bar below the client
 inline constexpr std::uint32_t kFrameDlgBorder = 0x0100;
 inline constexpr std::uint32_t kFrameBorder = 0x0200;       // thin fixed border
 inline constexpr std::uint32_t kFrameTaskList = 0x0800;     // add a switch-list entry with the title
@@ -32,6 +34,10 @@ inline constexpr std::uint32_t kFrameAccelTable = 0x8000;   // accelerators from
 inline constexpr int kFrameClientId = 0x8008;
 inline constexpr int kFrameMenuId = 0x8005;      // the menu bar (a menu window)
 inline constexpr int kFrameSysMenuId = 0x8002;   // the system menu (a menu window)
+// The frame's scroll bars: their VScroll / HScroll go to the client with
+// these ids in mp1.
+inline constexpr int kFrameVertScrollId = 0x8006;
+inline constexpr int kFrameHorzScrollId = 0x8007;
 
 struct StdWindow {
     Hwnd frame;

@@ -36,6 +36,8 @@ struct FrameData {
     Hwnd client;
     Hwnd menu;                 // menu bar window, if any
     Hwnd sysMenu;              // system menu window, if any
+    Hwnd vertScroll;           // the frame's scroll bars, if any
+    Hwnd horzScroll;
     std::vector<Accelerator> accelerators;
     bool minimised = false;
     WindowPos restorePos;      // place and size while not minimised
@@ -135,6 +137,8 @@ struct FrameMetrics {
     int border = 0;
     int title = 0;
     int menuBar = 0;
+    int vertScroll = 0;   // width of the vertical scroll bar
+    int horzScroll = 0;   // height of the horizontal scroll bar
 };
 FrameMetrics frameMetrics(std::uint32_t flags);
 void layoutFrame(Window& frame);

@@ -48,6 +48,7 @@ TEST(CalcFrameRect, RoundTripsAndKnownSizes)
         {"dialog border, title, system menu", kFrameTitleBar | kFrameSysMenu | kFrameDlgBorder, {3, 3, 197, 127}},
         {"with menu bar", kFrameTitleBar | kFrameSysMenu | kFrameMenu | kFrameSizeBorder | kFrameMinButton, {4, 4, 196, 106}},
         {"thin border only", kFrameBorder, {1, 1, 199, 149}},
+        {"both scroll bars", kFrameTitleBar | kFrameDlgBorder | kFrameVertScroll | kFrameHorzScroll, {3, 19, 181, 127}},
         {"nothing", 0, {0, 0, 200, 150}},
     };
     for (const Case& c : cases) {
@@ -97,6 +98,24 @@ TEST(Frames, CreateWithClientMenusAndSystemMenu)
     EXPECT_EQ(log.entries()[0].msg, Msg::Command);
     EXPECT_EQ(log.entries()[0].mp1, 572u);
     EXPECT_EQ(shortLow(log.entries()[0].mp2), std::uint16_t(CommandSource::Menu));
+}
+
+TEST(Frames, ScrollBarsBesideTheClientTalkToIt)
+{
+    Session s;
+    const StdWindow w = makeFrame(kFrameTitleBar | kFrameSysMenu | kFrameDlgBorder | kFrameVertScroll | kFrameHorzScroll);
+    ASSERT_TRUE(w.frame);
+    setWindowPos(w.frame, kZTop, 0, 0, 200, 150, kSwpMove | kSwpSize | kSwpShow);
+    const Hwnd vert = windowFromId(w.frame, kFrameVertScrollId);
+    const Hwnd horz = windowFromId(w.frame, kFrameHorzScrollId);
+    ASSERT_TRUE(vert);
+    ASSERT_TRUE(horz);
+    EXPECT_EQ(windowPos(w.client), (WindowPos{3, 19, 178, 108}));
+    EXPECT_EQ(windowPos(vert), (WindowPos{181, 19, 16, 108}));
+    EXPECT_EQ(windowPos(horz), (WindowPos{3, 3, 178, 16}));
+    // Their notifications go to the client.
+    EXPECT_EQ(ownerWindow(vert), w.client);
+    EXPECT_EQ(ownerWindow(horz), w.client);
 }
 
 TEST(Frames, CreationFailuresLeaveNothingBehind)

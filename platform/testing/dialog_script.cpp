@@ -153,9 +153,14 @@ struct DialogScript::State {
                 a.callback(dialog);
             break;
         }
-        if (a.buttonId && isDialog(dialog) && !dialogResult(dialog))
-            if (Hwnd b = controlOf(dialog, a.buttonId))
+        if (a.buttonId && isDialog(dialog) && !dialogResult(dialog)) {
+            if (Hwnd b = controlOf(dialog, a.buttonId)) {
+                if (!isWindowEnabled(b) || !isWindowVisible(b))
+                    ADD_FAILURE() << "dialog driver: button " << a.buttonId << " of " << describe(dialog)
+                                  << " cannot be pressed (disabled or hidden)";
                 sendMessage(b, kMsgButtonClick);
+            }
+        }
     }
 
     // Takes the first unused answer for the dialog and acts on it.
@@ -286,9 +291,10 @@ bool pressButton(Hwnd dialog, int id)
     Hwnd h = controlOf(dialog, id);
     if (!h || controlKind(h) != ControlKind::PushButton)
         return false;
-    sendMessage(h, kMsgButtonClick);
+    const bool usable = isWindowEnabled(h) && isWindowVisible(h);
+    sendMessage(h, kMsgButtonClick);  // does nothing when it is not usable
     pumpOutsideModal();
-    return true;
+    return usable;
 }
 
 bool clickButton(Hwnd dialog, int id)

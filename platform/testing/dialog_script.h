@@ -101,7 +101,8 @@ private:
 
 // --- Acting on controls as a user would (each pumps when no modal loop runs) ---
 
-// Presses push button `id`: Command reaches the dialog.
+// Presses push button `id`: Command reaches the dialog. False (and nothing
+// happens) when the button is missing, disabled or hidden.
 bool pressButton(Hwnd dialog, int id);
 // Clicks a radio button or check box.
 bool clickButton(Hwnd dialog, int id);

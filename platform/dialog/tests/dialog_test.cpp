@@ -203,6 +203,8 @@ TEST_F(DialogTest, DisabledDefaultButtonIsNotPressedByEnter)
         ASSERT_TRUE(state);
         EXPECT_FALSE(state->enabled);
         EXPECT_TRUE(state->isDefault);
+        EXPECT_FALSE(pt::pressButton(d, kEnter));  // nor with the pointer
+        EXPECT_FALSE(dialogResult(d).has_value());
         pt::pressButton(d, kCancel);
     }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kCancel);

@@ -12,7 +12,7 @@ build=${KESTREL_BUILD_DIR:-$top/build}
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6serialport6-dev
           libgl-dev libpulse-dev console-setup-linux libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth)
+          libbenchmark-dev xvfb xauth desktop-file-utils)
 
 deps() {
   local missing=()

@@ -32,6 +32,10 @@ bool controlTabStop(Hwnd control);
 // Gives a control widget the suite's plain, flat look and the system font.
 void applyControlLook(QWidget* widget);
 
+// The picture widget of an icon control: information, question, warning,
+// stop, clock or diary (an empty frame for another name).
+QWidget* makePicture(std::string_view name);
+
 // The system font (8 x 14, code page 437) as a Qt font.
 const QFont& controlFont();
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -220,13 +221,10 @@ private:
     {
         Window* w = win::find(m_hwnd);
         if (!w) return;
-        // A minimised frame's client sits in the icon: the icon moves and restores.
+        // A minimised frame's client sits in the icon: a drag moves the
+        // icon, a click opens the system menu, a double click restores.
         if (Window* p = win::find(w->parent); p && p->frame && p->frame->minimised && p->frame->client == m_hwnd) {
-            const Hwnd frame = p->handle;
-            if (!inputEnabled(frame)) return;
-            if (kind == 2 && e->button() == Qt::LeftButton) postTask([frame] { restoreWindow(frame); });
-            if (kind == 0 && e->button() == Qt::LeftButton && p->frame->icon && p->frame->icon->windowHandle())
-                p->frame->icon->windowHandle()->startSystemMove();
+            iconMouse(p->handle, e, kind);
             return;
         }
         const int x = int(e->position().x());
@@ -257,7 +255,61 @@ private:
         postInput(target, msg, mpFromSShorts(at.x, at.y), mouseFlags(e->modifiers()));
     }
 
+    void iconMouse(Hwnd frame, QMouseEvent* e, int kind)
+    {
+        Window* f = win::find(frame);
+        if (!f || !f->frame || !f->frame->icon || !inputEnabled(frame)) return;
+        QWidget* icon = f->frame->icon;
+        const QPoint global = e->globalPosition().toPoint();
+        switch (kind) {
+        case 0:
+            if (e->button() != Qt::LeftButton) return;
+            m_iconPress = global;
+            m_iconStart = icon->pos();
+            m_iconDragging = false;
+            m_iconPressed = true;
+            break;
+        case 3:
+            if (!m_iconPressed || m_iconDragging || (global - m_iconPress).manhattanLength() < 4) {
+                if (m_iconDragging && !m_iconSystemMove) icon->move(m_iconStart + global - m_iconPress);
+                return;
+            }
+            m_iconDragging = true;
+            m_iconSystemMove = icon->windowHandle() && icon->windowHandle()->startSystemMove();
+            break;
+        case 1:
+            if (e->button() != Qt::LeftButton) return;
+            if (m_iconPressed && !m_iconDragging) {
+                // The first click of a double click must not open the menu.
+                ++m_iconClicks;
+                const int clicks = m_iconClicks;
+                QTimer::singleShot(doubleClickMilliseconds(), this, [this, frame, clicks] {
+                    if (clicks != m_iconClicks) return;
+                    postTask([frame] {
+                        if (platform::isWindow(frame) && isMinimised(frame))
+                            if (Hwnd sys = systemMenu(frame)) openMenuPopup(frame, sys, -1, 0, 0);
+                    });
+                });
+            }
+            m_iconPressed = false;
+            m_iconDragging = false;
+            break;
+        case 2:
+            if (e->button() != Qt::LeftButton) return;
+            ++m_iconClicks;   // cancels the pending menu
+            m_iconPressed = false;
+            postTask([frame] { if (platform::isWindow(frame)) restoreWindow(frame); });
+            break;
+        }
+    }
+
     Hwnd m_hwnd;
+    QPoint m_iconPress;
+    QPoint m_iconStart;
+    bool m_iconPressed = false;
+    bool m_iconDragging = false;
+    bool m_iconSystemMove = false;
+    int m_iconClicks = 0;
 };
 
 // --- The frame widget -------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include "platform/core/cp437.h"
 #include "platform/gfx/surface.h"
+#include "platform/gfx/surface_qt.h"
 #include "platform/os/profile.h"
 #include "platform/win/frame.h"
 #include "platform/win/timer.h"
@@ -480,6 +481,12 @@ std::optional<int> Session::colour(Hwnd hwnd, int x, int y) const
     const gfx::Surface* s = windowSurface(hwnd);
     if (!s || x < 0 || y < 0 || x >= s->width() || y >= s->height()) return std::nullopt;
     return s->pel(x, y);
+}
+
+bool Session::saveImage(Hwnd hwnd, const std::filesystem::path& file) const
+{
+    gfx::Surface* s = windowSurface(hwnd);
+    return s && gfx::surfaceImage(*s).save(QString::fromStdString(file.string()), "PNG");
 }
 
 Hwnd Session::findWindow(std::string_view name) const

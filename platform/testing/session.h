@@ -125,7 +125,10 @@ public:
     std::optional<std::uint32_t> pel(Hwnd hwnd, int x, int y) const;
     // The colour index (-2..15) of that pel, or nothing outside the image.
     std::optional<int> colour(Hwnd hwnd, int x, int y) const;
-    // The first top-level window whose class is `className`, or kNoWindow.
+    // Writes the window's backing image to a PNG file (to look at while
+    // writing a test); false when the window has none or writing fails.
+    bool saveImage(Hwnd hwnd, const std::filesystem::path& file) const;
+    // The oldest window (at any depth) whose class is `className`, or kNoWindow.
     Hwnd findWindow(std::string_view className) const;
 
     // --- Modal loops ---------------------------------------------------------

@@ -384,6 +384,8 @@ TEST(Painting, SizeRedrawInvalidatesAllAndEraseFillsWhite)
     ASSERT_EQ(painted.size(), 1u);
     EXPECT_EQ(painted[0], (Rect{0, 0, 30, 25}));
     EXPECT_EQ(s.pel(w, 29, 24), 0xFFFFFFu);
+    EXPECT_TRUE(s.saveImage(w, s.directory() / "sized.png"));
+    EXPECT_TRUE(std::filesystem::exists(s.directory() / "sized.png"));
 }
 
 TEST(Windows, WordsTextsAndTree)

@@ -244,6 +244,61 @@ TEST_F(DialogTest, RadioButtonsCheckWithinTheirGroupOnly)
                                                         {Msg::Control, 310, clicked, 0}}));
 }
 
+TEST_F(DialogTest, ManualButtonsOnlyNotifyAndTheOwnerSetsThem)
+{
+    std::vector<DialogTemplate> parsed;
+    ASSERT_TRUE(parseDialogTemplates("dialog 500 \"SORT\" 0 0 200 100 titlebar border centre\n"
+                                     "  radio 301 \"Priority\" 8 70 90 14 group manual\n"
+                                     "  radio 302 \"Date\" 8 54 90 14 manual\n"
+                                     "  check 339 \"Yes\" 100 70 90 14 group manual\n"
+                                     "  button 256 \"Go\" 8 8 60 22 default group\n"
+                                     "end\n",
+                                     parsed));
+    m_dialogs.answerDialog(500, DialogAnswer::run([&](Hwnd d) {
+        pt::clickButton(d, 302);
+        pt::clickButton(d, 339);
+        m_session.pump();
+        EXPECT_FALSE(isButtonChecked(d, 302));
+        EXPECT_FALSE(isButtonChecked(d, 339));
+        // The owner decides, and may check two of a group.
+        setButtonCheck(d, 301, true);
+        setButtonCheck(d, 302, true);
+        EXPECT_TRUE(isButtonChecked(d, 301));
+        EXPECT_TRUE(isButtonChecked(d, 302));
+        pt::clickButton(d, 301);
+        m_session.pump();
+        EXPECT_TRUE(isButtonChecked(d, 301));  // a click does not uncheck it either
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, parsed.at(0), recorder()), kEnter);
+    const int clicked = int(Notify::Clicked);
+    EXPECT_EQ(got(Msg::Control), (std::vector<Received>{{Msg::Control, 302, clicked, 0},
+                                                        {Msg::Control, 339, clicked, 0},
+                                                        {Msg::Control, 301, clicked, 0}}));
+}
+
+TEST_F(DialogTest, ListBoxSearchAndTopItem)
+{
+    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+        Hwnd list = dialogItem(d, 330);
+        for (int i = 0; i < 20; ++i)
+            listInsertItem(list, kListEnd, "ITEM" + std::to_string(i));
+        std::string_view wanted = "item1";
+        EXPECT_EQ(int(std::int32_t(sendMessage(list, kMsgListSearch, 0, mpFromPointer(&wanted)))), 1);
+        std::string_view missing = "none";
+        EXPECT_EQ(int(std::int32_t(sendMessage(list, kMsgListSearch, 0, mpFromPointer(&missing)))), kListNone);
+        EXPECT_EQ(sendMessage(list, kMsgListQueryTopIndex), 0u);
+        EXPECT_EQ(sendMessage(list, kMsgListSetTopIndex, 12), 1u);
+        EXPECT_EQ(sendMessage(list, kMsgListQueryTopIndex), 12u);
+        EXPECT_EQ(sendMessage(list, kMsgListSetTopIndex, 99), 0u);
+        std::string_view renamed = "RENAMED";
+        EXPECT_EQ(sendMessage(list, kMsgListSetItemText, 3, mpFromPointer(&renamed)), 1u);
+        EXPECT_EQ(listItemText(list, 3), "RENAMED");
+        pt::pressButton(d, kEnter);
+    }));
+    EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+}
+
 TEST_F(DialogTest, EntryFieldKeepsItsLimitAndUpperCase)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {

@@ -18,7 +18,9 @@ inline constexpr std::uint16_t kCharFlagAlt = 0x0020;
 inline constexpr std::uint16_t kCharFlagKeyUp = 0x0040;       // the key was released
 inline constexpr std::uint16_t kCharFlagRepeat = 0x0080;      // auto-repeat of a held key
 inline constexpr std::uint16_t kCharFlagDeadKey = 0x0200;     // an accent waiting for its letter
-inline constexpr std::uint16_t kCharFlagComposite = 0x0400;   // the letter completing a dead key
+// The letter completing a dead key. The desktop's input method hands the
+// composed letter over as a plain character, so it never carries this flag.
+inline constexpr std::uint16_t kCharFlagComposite = 0x0400;
 
 // Virtual keys in the high half of a Char message's mp2.
 enum class VirtualKey : std::uint16_t {

@@ -284,7 +284,7 @@ TEST_F(CalcWindowTest, PrinterThatCannotBeOpenedWritesNothing) {
     s.type("5");
     ASSERT_TRUE(s.chooseMenu(w.frame, kCmdPrintTallyRoll));
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, "Error Opening Print File!");
+    EXPECT_EQ(shown->text, "Open File Error");
     EXPECT_EQ(current(), "    5_");  // the calculation goes on
 }
 

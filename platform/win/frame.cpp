@@ -412,6 +412,8 @@ bool minimiseWindow(Hwnd frame)
         applyPos(*c, WindowPos{0, 0, icon.cx, icon.cy}, false);
         if ((c = find(client)) && (w = find(frame))) {
             if (c->widget) c->widget->setVisible(c->visible);
+            for (Hwnd child : c->children)
+                if (Window* cw = find(child); cw && cw->widget) cw->widget->hide();
             // A frame with an icon shows the layer's picture unless its
             // client paints over it; others are painted by the client alone.
             const bool withIcon = (w->frame->flags & kFrameIcon) && c->surface;
@@ -449,6 +451,8 @@ bool restoreWindow(Hwnd frame)
     layoutFrame(*w);
     if (Window* c = find(client)) {
         if (c->widget) c->widget->setVisible(c->visible);
+        for (Hwnd child : c->children)
+            if (Window* cw = find(child); cw && cw->widget) cw->widget->setVisible(cw->visible);
         setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, true);
     }
     if ((w = find(frame)) && w->visible) {

@@ -820,7 +820,7 @@ bool attachWidget(Hwnd hwnd, QWidget* widget)
     placeWidget(*w);
     widget->setEnabled(w->enabled);
     widget->installEventFilter(new HostFilter(hwnd, widget));
-    widget->setVisible(w->visible);
+    widget->setVisible(w->visible && !insideIcon(*w));
     return true;
 }
 

@@ -112,6 +112,9 @@ void placeChildren(Window& w);
 // invalidates per class style; does not touch the widget when `fromQt`.
 void applyPos(Window& w, const WindowPos& pos, bool fromQt);
 void setInvalid(Window& w, const gfx::Rect& r, bool erase);
+// Whether the window sits inside a minimised frame's client: its widget
+// stays hidden, since the icon shows the client alone.
+bool insideIcon(const Window& w);
 // Whether mouse and key input may reach the window (it and its ancestors enabled).
 bool inputEnabled(Hwnd hwnd);
 

@@ -170,6 +170,13 @@ void setInvalid(Window& w, const gfx::Rect& r, bool erase)
         callProc(w, Msg::Paint, 0, 0);
 }
 
+bool insideIcon(const Window& w)
+{
+    for (Window* p = find(w.parent); p; p = find(p->parent))
+        if (p->frame) return p->frame->minimised && p->frame->client != w.handle;
+    return false;
+}
+
 bool inputEnabled(Hwnd hwnd)
 {
     for (Window* w = find(hwnd); w; w = find(w->parent))
@@ -271,7 +278,7 @@ Hwnd createWindowWith(const CreateParams& params, const std::function<void(Windo
     if (!again) return kNoWindow;
     if (again->visible) {
         setInvalid(*again, {0, 0, again->pos.cx, again->pos.cy}, true);
-        if (again->widget && !(again->frame && again->frame->minimised)) again->widget->show();
+        if (again->widget && !(again->frame && again->frame->minimised) && !insideIcon(*again)) again->widget->show();
     }
     return h;
 }
@@ -591,7 +598,7 @@ bool showWindow(Hwnd hwnd, bool show)
     if (w->frame && w->frame->minimised) {
         if (w->frame->icon) w->frame->icon->setVisible(show);
     } else if (w->widget) {
-        w->widget->setVisible(show);
+        w->widget->setVisible(show && !insideIcon(*w));
     }
     callProc(*w, Msg::Show, mpFromBool(show), 0);
     if (Window* again = find(hwnd); again && show) invalidateTree(*again);

@@ -331,6 +331,13 @@ TEST(HostedWidgets, FollowTheWindow)
     EXPECT_EQ(windowSurface(button), nullptr);
     // The client is 200 x 100: y 5 from the bottom is 75 from the top.
     EXPECT_EQ(widget->geometry(), QRect(10, 100 - 5 - 20, 30, 20));
+    // The icon of a minimised frame shows the client alone.
+    minimiseWindow(w.frame);
+    EXPECT_TRUE(widget->isHidden());
+    EXPECT_TRUE(s.visible(button));
+    restoreWindow(w.frame);
+    EXPECT_FALSE(widget->isHidden());
+    EXPECT_EQ(widget->geometry(), QRect(10, 100 - 5 - 20, 30, 20));
     enableWindow(button, false);
     EXPECT_FALSE(widget->isEnabled());
     enableWindow(button, true);

@@ -149,7 +149,6 @@ void layoutFrame(Window& frame);
 // its frame first, the menu mnemonics, then the message itself.
 void deliverKey(Hwnd target, MParam mp1, MParam mp2);
 void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int x, int y);
-void frameActivated(Hwnd frame, bool active);
 void activateSuccessor(Hwnd leaving, Hwnd owner);
 void deliverSysCommand(Hwnd frame, SysCommand command);
 

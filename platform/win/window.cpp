@@ -290,15 +290,7 @@ void registerInternalClass(std::string_view name, WindowProc proc)
     s.classes.emplace(std::string(name), WindowClass{std::string(name), std::move(proc), 0, 0});
 }
 
-Hwnd focusHwnd() { return state().focus; }
-Hwnd activeHwnd() { return state().active; }
 
-void frameActivated(Hwnd frame, bool active)
-{
-    if (active) {
-        if (state().active != frame) setActiveWindow(frame);
-    }
-}
 
 }  // namespace win
 

@@ -62,6 +62,11 @@ std::vector<Hwnd>* childList(Hwnd parent)
 }
 
 
+// No window is bigger than this many pels either way (a backing image of
+// a size gone wrong would not fit in memory).
+constexpr int kMaxWindowSize = 8192;
+int clampSize(int v) { return std::clamp(v, 0, kMaxWindowSize); }
+
 gfx::Rect toGfx(const Rect& r) { return {r.left, r.bottom, r.width(), r.height()}; }
 Rect fromGfx(const gfx::Rect& r) { return {r.x, r.y, r.x + r.cx, r.y + r.cy}; }
 
@@ -188,8 +193,8 @@ void applyPos(Window& w, const WindowPos& pos, bool fromQt)
 {
     const WindowPos old = w.pos;
     w.pos = pos;
-    w.pos.cx = std::max(0, w.pos.cx);
-    w.pos.cy = std::max(0, w.pos.cy);
+    w.pos.cx = clampSize(w.pos.cx);
+    w.pos.cy = clampSize(w.pos.cy);
     if (!fromQt) placeWidget(w);
     const Hwnd h = w.handle;
     const bool sized = old.cx != w.pos.cx || old.cy != w.pos.cy;
@@ -239,7 +244,7 @@ Hwnd createWindowWith(const CreateParams& params, const std::function<void(Windo
     w.style = params.style;
     w.text = std::string(params.text);
     w.id = params.id;
-    w.pos = {params.pos.x, params.pos.y, std::max(0, params.pos.cx), std::max(0, params.pos.cy)};
+    w.pos = {params.pos.x, params.pos.y, clampSize(params.pos.cx), clampSize(params.pos.cy)};
     w.visible = (params.style & kStyleVisible) != 0;
     w.enabled = (params.style & kStyleDisabled) == 0;
     w.words.assign(std::size_t(std::max(0, cls->second.words)), 0);

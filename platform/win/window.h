@@ -156,7 +156,7 @@ inline constexpr Hwnd kZTop{0xFFFFFFF0};
 inline constexpr Hwnd kZBottom{0xFFFFFFF1};
 
 // Moves, sizes, shows, hides, orders, activates, minimises or restores a
-// window in one call. A minimised frame takes x, y of a kSwpMove as its
+// window in one call. Sizes are kept within 0..8192 pels. A minimised frame takes x, y of a kSwpMove as its
 // icon position. A Size message goes to the window when its size changes.
 bool setWindowPos(Hwnd hwnd, Hwnd behind, int x, int y, int cx, int cy, std::uint32_t flags);
 

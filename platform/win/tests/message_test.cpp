@@ -384,6 +384,11 @@ TEST(Painting, SizeRedrawInvalidatesAllAndEraseFillsWhite)
     ASSERT_EQ(painted.size(), 1u);
     EXPECT_EQ(painted[0], (Rect{0, 0, 30, 25}));
     EXPECT_EQ(s.pel(w, 29, 24), 0xFFFFFFu);
+    // A size gone wrong is kept within bounds instead of exhausting memory.
+    setWindowPos(w, kNoWindow, 0, 0, -5, 1000000, kSwpSize);
+    EXPECT_EQ(windowPos(w), (WindowPos{0, 0, 0, 8192}));
+    setWindowPos(w, kNoWindow, 0, 0, 30, 25, kSwpSize);
+    s.pump();
     EXPECT_TRUE(s.saveImage(w, s.directory() / "sized.png"));
     EXPECT_TRUE(std::filesystem::exists(s.directory() / "sized.png"));
 }

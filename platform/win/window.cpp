@@ -789,6 +789,10 @@ bool setWindowPos(Hwnd hwnd, Hwnd behind, int x, int y, int cx, int cy, std::uin
 
 std::optional<WindowPos> windowPos(Hwnd hwnd)
 {
+    if (hwnd == kDesktop) {
+        const Size d = desktopSize();
+        return WindowPos{0, 0, d.cx, d.cy};
+    }
     Window* w = findOrError(hwnd, "windowPos");
     if (!w) return std::nullopt;
     if (w->frame && w->frame->minimised) {

@@ -161,7 +161,7 @@ inline constexpr Hwnd kZBottom{0xFFFFFFF1};
 bool setWindowPos(Hwnd hwnd, Hwnd behind, int x, int y, int cx, int cy, std::uint32_t flags);
 
 // Position in the parent's coordinates and size. For a minimised frame:
-// its icon's place and size.
+// its icon's place and size; for kDesktop: (0, 0) and the desktop size.
 std::optional<WindowPos> windowPos(Hwnd hwnd);
 // (0, 0, cx, cy) of the window.
 std::optional<Rect> windowRect(Hwnd hwnd);

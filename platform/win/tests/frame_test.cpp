@@ -159,6 +159,7 @@ TEST(Frames, PlacedInBottomLeftDesktopCoordinates)
     QWidget* widget = windowWidget(w.frame);
     ASSERT_TRUE(widget);
     EXPECT_EQ(widget->geometry(), QRect(100, 768 - 50 - 150, 200, 150));
+    EXPECT_EQ(windowRect(kDesktop), (Rect{0, 0, 1024, 768}));
     EXPECT_EQ(activeWindow(), w.frame);
     EXPECT_EQ(focusWindow(), w.client);
     EXPECT_TRUE(s.visible(w.client));

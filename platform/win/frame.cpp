@@ -328,6 +328,15 @@ StdWindow createStdWindow(const StdWindowParams& params)
         }
         layoutFrame(*f);
     }
+    // An owned frame (a dialog) stays above its owner's window on the desktop.
+    if (params.owner && f->widget) {
+        if (QWidget* ownerTop = topLevelWidgetOf(params.owner); ownerTop && ownerTop != f->widget) {
+            f->widget->winId();
+            ownerTop->winId();
+            if (f->widget->windowHandle() && ownerTop->windowHandle())
+                f->widget->windowHandle()->setTransientParent(ownerTop->windowHandle());
+        }
+    }
     if (params.frameFlags & kFrameTaskList) addSwitchEntry(frame, params.title);
     if (params.frameStyle & kStyleVisible) showWindow(frame, true);
     return StdWindow{frame, frameClient(frame)};

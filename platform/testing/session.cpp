@@ -158,6 +158,7 @@ struct Session::State {
     ModalHandler modal;
     ModalHandler modalIdle;
     int idleRounds = 0;
+    std::optional<std::int64_t> quitAt;
     IdleHook previousIdle;
     ModalObserver previousObserver;
 };
@@ -194,8 +195,15 @@ Session::Session() : m_state(new State)
     s.previousIdle = setIdleHook([st]() -> bool {
         if (modalDepth() == 0) {
             // A loop of the program itself waits: time passes up to the next
-            // timer; with none, nothing can ever happen.
-            if (auto due = nextTimerDue()) {
+            // timer (or the end the test set); with none, nothing can ever happen.
+            const auto due = nextTimerDue();
+            if (st->quitAt && (!due || *due > *st->quitAt)) {
+                st->clock->step(std::max<std::int64_t>(0, *st->quitAt - st->clock->ms()));
+                st->quitAt.reset();
+                postQuitMessage();
+                return true;
+            }
+            if (due) {
                 st->clock->step(std::max<std::int64_t>(0, *due - st->clock->ms()));
                 return true;
             }
@@ -257,6 +265,8 @@ void Session::advance(std::int64_t ms)
 }
 
 void Session::stepClock(std::int64_t ms) { m_state->clock->step(std::max<std::int64_t>(0, ms)); }
+
+void Session::quitAfter(std::int64_t ms) { m_state->quitAt = m_state->clock->ms() + std::max<std::int64_t>(0, ms); }
 
 int Session::pump(int limit)
 {

@@ -77,6 +77,10 @@ public:
     void advance(std::int64_t ms);
     // Moves the clock on without pumping (timers fall due but nothing runs).
     void stepClock(std::int64_t ms);
+    // For a program's own message loop under test: once the clock would
+    // pass `ms` from now while the loop waits, it stops there and Quit is
+    // posted, so the loop ends after that much simulated time.
+    void quitAfter(std::int64_t ms);
 
     // --- Queue ---------------------------------------------------------------
     // Dispatches messages until nothing is queued, due or to be painted

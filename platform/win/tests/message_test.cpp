@@ -127,6 +127,24 @@ TEST(MessageQueue, GetMessageWaitsForTimersOnTheFakeClock)
     EXPECT_EQ(s.milliseconds(), 1000);
 }
 
+TEST(MessageQueue, AProgramsOwnLoopRunsForSimulatedTime)
+{
+    Session s;
+    int ticks = 0;
+    registerClass("LoopTicker", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Timer) ++ticks;
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams p;
+    p.className = "LoopTicker";
+    startTimer(createWindow(p), 1, 1000);
+    s.quitAfter(10'500);
+    Message m;
+    while (getMessage(m)) dispatchMessage(m);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(s.milliseconds(), 10'500);
+}
+
 TEST(Timers, TickFromTheFakeClockOnly)
 {
     Session s;

@@ -1,5 +1,5 @@
 // The message queue: posted messages and translated input in arrival
-// order, then due timers, then Paint for windows with an update area;
+// order, then Paint for windows with an update area, then due timers;
 // sending, dispatching, waiting in Qt's event loop without spinning,
 // nested modal loops, and the hooks of the test driver.
 #include "platform/win/message.h"
@@ -179,8 +179,9 @@ bool peekMessage(Message& out, const MessageFilter& filter, bool remove)
         if (remove) q.posted.erase(it);
         return true;
     }
-    if (takeDueTimer(filter, remove, out)) return true;
-    return findPaint(filter, out);
+    // Painting comes before timers, so a fast timer never starves it.
+    if (findPaint(filter, out)) return true;
+    return takeDueTimer(filter, remove, out);
 }
 
 bool getMessage(Message& out, const MessageFilter& filter)

@@ -3,9 +3,10 @@
 // driver uses to watch messages and modal loops.
 //
 // Order in which getMessage/peekMessage hand out messages: posted messages
-// and input (in the order they arrived), then due timers, then Paint for a
-// window with an update area. Qt events are translated into queued
-// messages whenever the queue is looked at. getMessage sleeps in Qt's event
+// and input (in the order they arrived), then Paint for a window with an
+// update area, then due timers (so a fast timer never starves painting).
+// Qt events are translated into queued messages whenever the queue is
+// looked at. getMessage sleeps in Qt's event
 // loop until the next Qt event or the next timer due time; it never spins.
 #pragma once
 

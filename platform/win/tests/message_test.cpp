@@ -31,7 +31,7 @@ Hwnd makeWindow(std::uint32_t style = kStyleVisible, const char* cls = "Plain", 
     return createWindow(p);
 }
 
-TEST(MessageQueue, PostedBeforeTimersBeforePaint)
+TEST(MessageQueue, PostedBeforePaintBeforeTimers)
 {
     Session s;
     const Hwnd w = makeWindow();
@@ -44,7 +44,7 @@ TEST(MessageQueue, PostedBeforeTimersBeforePaint)
     s.stepClock(100);   // the timer falls due with work queued before it
     postMessage(w, userMessage(2));
     s.pump();
-    EXPECT_EQ(log.messages(), (std::vector<Msg>{userMessage(1), userMessage(2), Msg::Timer, Msg::Paint}));
+    EXPECT_EQ(log.messages(), (std::vector<Msg>{userMessage(1), userMessage(2), Msg::Paint, Msg::Timer}));
 }
 
 TEST(MessageQueue, SendCallsAtOnceAndPostWaits)

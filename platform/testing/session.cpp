@@ -280,7 +280,8 @@ int Session::pump(int limit)
         dispatchMessage(m);
         ++n;
     }
-    if (n >= limit) ADD_FAILURE() << "pump: the queue did not become idle after " << limit << " messages";
+    if (n >= limit && limit == kPumpLimit)
+        ADD_FAILURE() << "pump: the queue did not become idle after " << limit << " messages";
     return n;
 }
 

@@ -87,7 +87,10 @@ public:
     // (at most `limit` messages); returns how many were dispatched.
     // A program's own getMessage loop under a session moves the clock to
     // the next timer whenever it would wait.
-    int pump(int limit = 100000);
+    // A pump that reaches the default limit fails the test: the program
+    // keeps posting to itself.
+    static constexpr int kPumpLimit = 100000;
+    int pump(int limit = kPumpLimit);
     // Whether the last pump stopped at Quit (which it takes off the queue).
     bool quitSeen() const;
     void clearQuit();

@@ -90,6 +90,7 @@ struct State {
     Hwnd frame;
     Hwnd client;
     Hwnd scrollBar;
+    platform::WindowProc scrollBarProc;
     std::unique_ptr<gfx::PresentationSpace> ps;
     bool minimised = false;
 };
@@ -409,6 +410,16 @@ MResult calcWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
     }
 }
 
+// The keyboard stays with the client: a click on the scroll bar would
+// otherwise leave the view keys (Home, End) with the bar, which has no use
+// for them.
+MResult scrollBarProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
+    auto& s = state();
+    const MResult result = s.scrollBarProc ? s.scrollBarProc(hwnd, msg, mp1, mp2) : 0;
+    if (msg == Msg::SetFocus && platform::boolOf(mp2) && s.client) platform::setFocus(s.client);
+    return result;
+}
+
 void addSystemMenuItems(Hwnd frame) {
     const Hwnd menu = platform::systemMenu(frame);
     platform::MenuItem separator;
@@ -467,6 +478,7 @@ CalcWindow createCalcWindow(const StartOptions& options) {
                                             {layout::kScrollBarX, layout::kScrollBarY, layout::kScrollBarWidth,
                                              layout::kScrollBarHeight},
                                             true);
+    if (s.scrollBar) s.scrollBarProc = platform::subclassWindow(s.scrollBar, scrollBarProc);
     updateScrollBar();
 
     // The size is always the frame around the fixed client.

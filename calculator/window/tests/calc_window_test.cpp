@@ -239,6 +239,22 @@ TEST_F(CalcWindowTest, ViewKeysAndScrollBarMoveTheView) {
     EXPECT_EQ(platform::sendMessage(bar, platform::kMsgScrollQueryPos), 195u);
 }
 
+TEST_F(CalcWindowTest, ViewKeysStillWorkWhileTheScrollBarHasTheFocus) {
+    for (int i = 0; i < 12; ++i) s.type("1+");
+    const platform::Hwnd bar = platform::windowFromId(w.client, layout::kScrollBarId);
+    ASSERT_TRUE(bar);
+    auto& e = calcEngine();
+    // A click on the bar gives it the keyboard, as the focus given here.
+    s.key(platform::VirtualKey::Home, {}, bar);
+    EXPECT_EQ(e.viewTop(), 188);
+    s.key(platform::VirtualKey::End, {}, bar);
+    EXPECT_EQ(e.viewTop(), 195);
+    s.key(platform::VirtualKey::Up, {}, bar);
+    EXPECT_EQ(e.viewTop(), 194);
+    s.type("7", {}, bar);
+    EXPECT_EQ(current(), " +  7_");
+}
+
 const std::string kRule = std::string(76, '-') + "\r\n";
 
 std::string expectedReport(const std::string& lines) {

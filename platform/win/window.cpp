@@ -767,6 +767,9 @@ bool setWindowPos(Hwnd hwnd, Hwnd behind, int x, int y, int cx, int cy, std::uin
         if (auto* list = childList(w->parent)) {
             list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
             QWidget* widget = w->frame && w->frame->minimised ? topLevelWidgetOf(hwnd) : w->widget;
+            // The offscreen platform (tests) cannot order top-level windows.
+            if (widget && widget->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen"))
+                widget = nullptr;
             if (behind == kZBottom) {
                 list->push_back(hwnd);
                 if (widget) widget->lower();

@@ -32,10 +32,16 @@ std::string withoutExtension(const std::string& name)
 
 int filePickPanel(Hwnd owner, const FileType& type, std::string& currentName, std::string_view caption)
 {
+    // The names as listed, item by item: the search ignores case, so the
+    // item text plus the type's extension may name no file at all
+    // ("work.$t$" listed as "work").
+    std::vector<std::string> found;
     auto take = [&](Hwnd dlg) {
         Hwnd list = platform::dialogItem(dlg, kFilePickList);
         int sel = platform::listSelection(list);
-        if (sel != platform::kListNone)
+        if (sel >= 0 && static_cast<std::size_t>(sel) < found.size())
+            currentName = found[static_cast<std::size_t>(sel)];
+        else if (sel != platform::kListNone)
             if (auto text = platform::listItemText(list, sel))
                 currentName = *text + std::string(type.extension);
         platform::dismissDialog(dlg, 1);
@@ -45,7 +51,8 @@ int filePickPanel(Hwnd owner, const FileType& type, std::string& currentName, st
         case Msg::InitDialog: {
             fileNameList().clear();
             Hwnd list = platform::dialogItem(dlg, kFilePickList);
-            for (const std::string& name : platform::findFiles(type.pattern, true)) {
+            found = platform::findFiles(type.pattern, true);
+            for (const std::string& name : found) {
                 fileNameList().push_back(withoutExtension(name));
                 platform::listInsertItem(list, platform::kListEnd, withoutExtension(name));
             }

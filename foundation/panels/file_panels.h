@@ -36,9 +36,10 @@ inline constexpr FileType kNoteFiles{284, 285, "*.$N$", ".$N$", true, false};
 // the order the file system returned them ("Switch to Next File").
 std::vector<std::string>& fileNameList();
 
-// Lists the type's files into list box 287; Enter or a double click takes
-// the selected name plus the extension as `currentName` (kept when nothing
-// is selected). Returns 1, or 0 on Cancel.
+// Lists the type's files into list box 287 without their extension; Enter
+// or a double click takes the selected file's name as listed (whatever
+// the case of its extension) as `currentName` (kept when nothing is
+// selected). Returns 1, or 0 on Cancel.
 int filePickPanel(platform::Hwnd owner, const FileType& type, std::string& currentName,
                   std::string_view caption = "Kestrel");
 

@@ -200,6 +200,20 @@ TEST(FilePickPanel, ListsNamesWithoutExtensionAndTakesTheChoice)
     EXPECT_EQ(fileNameList(), items);
 }
 
+TEST(FilePickPanel, ChoiceNamesTheListedFileWhateverTheCaseOfItsExtension)
+{
+    // The listing matches without regard to case; the file taken must be
+    // the one listed, not a name that does not exist beside it.
+    Session s;
+    touch("work.$t$");
+    DialogScript dialogs;
+    dialogs.answerDialog(292, DialogAnswer::select(kFilePickList, 0, kPanelEnterButton));
+    std::string name = "KESTREL.$T$";
+    EXPECT_EQ(filePickPanel(platform::kNoWindow, kToDoFiles, name), 1);
+    EXPECT_EQ(name, "work.$t$");
+    EXPECT_EQ(fileNameList(), (std::vector<std::string>{"work"}));
+}
+
 TEST(FilePickPanel, CancelReturnsZero)
 {
     Session s;

@@ -397,7 +397,9 @@ QWidget* buildWidget(Hwnd hwnd, const ControlCreateData& data, const std::string
         b->setRange(0, 0);
         b->setSingleStep(1);
         b->setPageStep(1);
-        b->setFocusPolicy(Qt::StrongFocus);
+        // A click on a bar never takes the keyboard from its owner: the
+        // owner's keys (Home, End, the arrows) keep working after it.
+        b->setFocusPolicy(Qt::NoFocus);
         QObject::connect(b, &QAbstractSlider::actionTriggered, b, [hwnd, b](int action) {
             ScrollCommand cmd;
             switch (action) {

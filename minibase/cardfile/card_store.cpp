@@ -93,12 +93,8 @@ bool CardStore::readFile(int viewLine)
         return false;
     m_reporter.progress(CardTexts::kReading);
     platform::File file;
-    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
-        platform::FileStatus::Ok) {
-        m_reporter.message(CardTexts::kOpenError);
+    if (!openForUpdate(file))
         return false;
-    }
-    m_reporter.openedForUpdate(m_fileName);
     std::string data;
     try {
         data.reserve(static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0)));
@@ -202,12 +198,8 @@ CardLines CardStore::readCard(int fileIndex)
     if (!m_loaded || fileIndex < 0 || fileIndex >= m_cardCount)
         return lines;
     platform::File file;
-    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
-        platform::FileStatus::Ok) {
-        m_reporter.message(CardTexts::kOpenError);
+    if (!openForUpdate(file))
         return lines;
-    }
-    m_reporter.openedForUpdate(m_fileName);
     std::string text(cardLength(fileIndex), '\0');
     file.seek(m_index[fileIndex].offset);
     std::int64_t got = file.read(text.data(), text.size());
@@ -271,15 +263,24 @@ std::string fileForm(std::string record)
 }
 }  // namespace
 
-bool CardStore::writeAt(std::int64_t offset, std::string_view bytes)
+// Opens the current file for reading and writing, creating it when
+// missing, with exclusive access; message 329 when that fails.
+bool CardStore::openForUpdate(platform::File& file)
 {
-    platform::File file;
     if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
         platform::FileStatus::Ok) {
         m_reporter.message(CardTexts::kOpenError);
         return false;
     }
     m_reporter.openedForUpdate(m_fileName);
+    return true;
+}
+
+bool CardStore::writeAt(std::int64_t offset, std::string_view bytes)
+{
+    platform::File file;
+    if (!openForUpdate(file))
+        return false;
     bool ok = file.seek(offset) && file.write(bytes);
     return file.close() && ok;
 }
@@ -291,12 +292,8 @@ bool CardStore::moveLaterCards(int fileIndex, std::int64_t delta)
     if (delta == 0)
         return true;
     platform::File file;
-    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
-        platform::FileStatus::Ok) {
-        m_reporter.message(CardTexts::kOpenError);
+    if (!openForUpdate(file))
         return false;
-    }
-    m_reporter.openedForUpdate(m_fileName);
     std::uint32_t from = m_index[fileIndex + 1].offset;
     std::uint32_t to = m_index[m_cardCount].offset;
     std::string later(to - from, '\0');
@@ -431,12 +428,8 @@ bool CardStore::saveLayout(std::string_view layout)
     if (m_shortHeader)
         return writeHeader(m_headings);
     platform::File file;
-    if (file.open(m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
-        platform::FileStatus::Ok) {
-        m_reporter.message(CardTexts::kOpenError);
+    if (!openForUpdate(file))
         return false;
-    }
-    m_reporter.openedForUpdate(m_fileName);
     std::string header(kHeaderSize, ' ');
     bool ok = file.read(header.data(), header.size()) == kHeaderSize;
     header.replace(kLayoutOffset, kLayoutSize, m_layout);

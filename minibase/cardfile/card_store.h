@@ -13,6 +13,10 @@
 
 #include "minibase/index/card_key.h"
 
+namespace platform {
+class File;
+}
+
 namespace minibase {
 
 constexpr int kCardLines = 8;
@@ -136,6 +140,7 @@ public:
     static CardLines distribute(std::string_view text);
 
 private:
+    bool openForUpdate(platform::File& file);
     bool writeAt(std::int64_t offset, std::string_view bytes);
     bool moveLaterCards(int fileIndex, std::int64_t delta);
     bool repairDamage();

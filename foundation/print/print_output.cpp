@@ -16,6 +16,7 @@ struct Report::Sink {
     PrintDestination destination = PrintDestination::Spool;
     platform::File file;
     platform::PrintJob job;
+    bool failed = false;   // a write did not get through
 
     bool open(PrintDestination d)
     {
@@ -37,19 +38,18 @@ struct Report::Sink {
     }
     void write(std::string_view bytes)
     {
-        if (bytes.empty())
+        if (bytes.empty() || failed)
             return;
-        if (destination == PrintDestination::Printer)
-            job.write(bytes);
-        else
-            file.write(bytes);
+        bool ok = destination == PrintDestination::Printer ? job.write(bytes) : file.write(bytes);
+        failed = !ok;
     }
-    void close()
+    // Whether the whole report reached its destination: every write went
+    // through and the job was delivered (the spool file flushed).
+    bool close()
     {
-        if (destination == PrintDestination::Printer)
-            job.close();
-        else
-            file.close();
+        bool closed = destination == PrintDestination::Printer ? job.close() == platform::DeviceStatus::Ok
+                                                               : file.close();
+        return closed && !failed;
     }
 };
 
@@ -67,9 +67,9 @@ bool Report::begin(PrintDestination destination, ReportWidth width, const PrintS
     if (isOpen())
         end();
     auto sink = std::make_unique<Sink>();
+    m_failure = failure;
     if (!sink->open(destination)) {
-        platform::Hwnd owner = failure.owner ? failure.owner : programSettings().messageOwner;
-        messagePanel(kMsgPrintOpenError, kPanelWarning, owner, failure.caption);
+        reportFailure();
         return false;
     }
     m_sink = std::move(sink);
@@ -128,19 +128,31 @@ void Report::pageHeader(std::string_view title, int w, const platform::DateTime&
     m_lines = 3;
 }
 
-void Report::end()
+bool Report::end()
 {
     if (!m_sink)
-        return;
+        return true;
     const PrinterControlString& epilogue =
         m_width == ReportWidth::Narrow ? m_settings.control.narrowEpilogue : m_settings.control.wideEpilogue;
     write(epilogue.view());
-    m_sink->close();
+    bool delivered = m_sink->close();
     m_sink.reset();
     if (m_pointerSet) {
         platform::setPointer(static_cast<platform::Pointer>(m_previousPointer));
         m_pointerSet = false;
     }
+    // A printer that refuses the job when it is handed over, or a spool
+    // file that cannot take the bytes (disk full), loses the report: the
+    // user hears of it as of a destination that could not be opened.
+    if (!delivered)
+        reportFailure();
+    return delivered;
+}
+
+void Report::reportFailure()
+{
+    platform::Hwnd owner = m_failure.owner ? m_failure.owner : programSettings().messageOwner;
+    messagePanel(kMsgPrintOpenError, kPanelWarning, owner, m_failure.caption);
 }
 
 std::string pageHeaderText(std::string_view title, int w, const platform::DateTime& when,

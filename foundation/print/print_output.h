@@ -85,11 +85,16 @@ public:
     ReportWidth width() const { return m_width; }
 
     // Writes the epilogue, closes the destination and restores the pointer.
-    void end();
+    // False, after message 709, when the report did not reach its
+    // destination (a write failed or the printer refused the job).
+    bool end();
 
 private:
+    void reportFailure();
+
     struct Sink;
     std::unique_ptr<Sink> m_sink;
+    PrintFailureReport m_failure;
     ReportWidth m_width = ReportWidth::Narrow;
     PrintSettings m_settings;
     int m_lines = 0;

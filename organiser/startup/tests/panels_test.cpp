@@ -3,8 +3,12 @@
 // panels, the print open failure and the placement defaults.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "foundation/panels/file_panels.h"
 #include "foundation/panels/message_panel.h"
@@ -12,6 +16,8 @@
 #include "foundation/print/print_output.h"
 #include "platform/core/error.h"
 #include "platform/core/strings.h"
+#include "platform/os/devices.h"
+#include "platform/os/profile.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
 #include "platform/win/window.h"
@@ -238,6 +244,71 @@ TEST(PrintOutput, DestinationThatCannotBeOpenedShows709)
     ASSERT_EQ(dialogs.messageBoxes().size(), 1u);
     EXPECT_EQ(dialogs.messageBoxes()[0].title, "Kestrel");
     EXPECT_EQ(dialogs.messageBoxes()[0].icon, platform::MessageBoxIcon::Warning);
+}
+
+// While it lives, files of this process cannot grow past `bytes` (a
+// write beyond fails as on a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(PrintOutput, ReportThatDoesNotReachItsDestinationShows709)
+{
+    // A printer that refuses the job when it is delivered, and a spool file
+    // that cannot grow: the report is lost, and the user is told so.
+    struct Case {
+        const char* name;
+        PrintDestination destination;
+    };
+    for (const Case& c : {Case{"printer_refuses_job", PrintDestination::Printer},
+                          Case{"spool_disk_full", PrintDestination::Spool}}) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", "|false"));
+        DialogScript dialogs;
+        dialogs.answerMessage("Error Opening Print File!", MessageBoxResult::Enter);
+        Report r;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.destination == PrintDestination::Spool)
+                full.emplace(4);
+            ASSERT_TRUE(r.begin(c.destination, ReportWidth::Narrow, PrintSettings{}));
+            EXPECT_TRUE(dialogs.messageBoxes().empty());
+            r.writeLine("a line");
+        }
+        EXPECT_FALSE(r.end());
+        EXPECT_FALSE(r.isOpen());
+        ASSERT_EQ(dialogs.messageBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.messageBoxes()[0].title, "Kestrel");
+    }
+}
+
+TEST(PrintOutput, DeliveredReportShowsNoMessage)
+{
+    Session s;
+    DialogScript dialogs;
+    Report r;
+    ASSERT_TRUE(r.begin(PrintDestination::Spool, ReportWidth::Narrow, PrintSettings{}));
+    r.writeLine("a line");
+    EXPECT_TRUE(r.end());
+    EXPECT_TRUE(dialogs.messageBoxes().empty());
 }
 
 TEST(PrintOutput, BusyPointerWhileWriting)

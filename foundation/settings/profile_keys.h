@@ -56,10 +56,14 @@ inline constexpr ProfileKey Colours{kProfileApp, "Colours", KeyForm::Text, "Rubb
 
 inline constexpr ProfileKey PrtLines{kProfileApp, "PrtLines", KeyForm::Integer, "60", 100};
 inline constexpr ProfileKey PrtLines2{kProfileApp, "PrtLines2", KeyForm::Integer, "60", 100};
-inline constexpr ProfileKey PrintStr1{kProfileApp, "PrintStr1", KeyForm::ByteList, "13 10", 100};
-inline constexpr ProfileKey PrintStr2{kProfileApp, "PrintStr2", KeyForm::ByteList, "13 10", 100};
-inline constexpr ProfileKey PrintStr3{kProfileApp, "PrintStr3", KeyForm::ByteList, "15 13 10", 100};
-inline constexpr ProfileKey PrintStr4{kProfileApp, "PrintStr4", KeyForm::ByteList, "18 13 10", 100};
+// The customiser stores up to 100 characters as typed: the readers take
+// all 100 (a buffer of 100 would cut the last digit off a full text and
+// send another byte to the printer).
+inline constexpr std::size_t kControlStringBuffer = 101;
+inline constexpr ProfileKey PrintStr1{kProfileApp, "PrintStr1", KeyForm::ByteList, "13 10", kControlStringBuffer};
+inline constexpr ProfileKey PrintStr2{kProfileApp, "PrintStr2", KeyForm::ByteList, "13 10", kControlStringBuffer};
+inline constexpr ProfileKey PrintStr3{kProfileApp, "PrintStr3", KeyForm::ByteList, "15 13 10", kControlStringBuffer};
+inline constexpr ProfileKey PrintStr4{kProfileApp, "PrintStr4", KeyForm::ByteList, "18 13 10", kControlStringBuffer};
 
 inline constexpr ProfileKey ToDoSort{kProfileApp, "ToDoSort", KeyForm::Text, "0330", 5};
 inline constexpr ProfileKey ToDoDft{kProfileApp, "ToDoDft", KeyForm::Text, "   ", 4};

@@ -171,6 +171,20 @@ TEST_F(SettingsTest, PrintSettingsFromProfile)
     EXPECT_EQ(std::string(p.control.widePrologue.view()), "\x1b\x45");
 }
 
+TEST_F(SettingsTest, ControlStringAsLongAsTheCustomiserTakesIsReadWhole)
+{
+    // The customiser's entries hold 100 characters and store them as typed.
+    std::string text;
+    for (int i = 0; i < 24; ++i)
+        text += "255 ";
+    text += "1 69";
+    ASSERT_EQ(text.size(), 100u);
+    store(keys::PrintStr4, text);
+    PrinterControlString control = readPrintSettings().control.wideEpilogue;
+    ASSERT_EQ(control.count, 26u);
+    EXPECT_EQ(control.bytes[25], 69);
+}
+
 TEST_F(SettingsTest, ToDoSortFourthCharacter)
 {
     store(keys::ToDoSort, "213");

@@ -771,7 +771,9 @@ void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int, int)
         if (std::size_t(submenuIndex) < places.size()) at = QPoint(places[std::size_t(submenuIndex)].left, m.border + m.title + m.menuBar);
         items = menuItems(menu);   // InitMenu may have changed the states
         if (std::size_t(submenuIndex) >= items.size()) return;
-        items = items[std::size_t(submenuIndex)].submenu;
+        // The submenu is copied out before it replaces the list that holds it.
+        std::vector<MenuItem> submenu = items[std::size_t(submenuIndex)].submenu;
+        items = std::move(submenu);
     } else {
         sendMessage(client, Msg::InitMenu, MParam(kFrameSysMenuId), mpFromHwnd(menu));
         items = menuItems(menu);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWidget>
 
 #include "platform/core/error.h"
@@ -249,6 +250,38 @@ TEST(Menus, AltMnemonicOpensTheMenu)
     ASSERT_FALSE(log.entries().empty());
     EXPECT_EQ(log.entries()[0].msg, Msg::InitMenu);
     EXPECT_EQ(log.entries()[0].mp1, 401u);
+}
+
+TEST(Menus, DropDownShowsTheItemsOfItsOwnSubmenu)
+{
+    // A menu bar with more items than the opened submenu: the drop-down
+    // must list exactly that submenu, long texts included.
+    Session s;
+    ASSERT_TRUE(loadMenuResources("menu 420\n"
+                                  "  submenu \"~Edit\" 421\n    item \"Copy\" 422\n  end\n"
+                                  "  submenu \"~Print\" 423\n"
+                                  "    item \"Print Tally Roll Now\" 424\n    separator\n    item \"Spool Tally Roll To File\" 425\n"
+                                  "  end\n"
+                                  "  item \"~Clear\" 426\n  item \"~Help\" 427\nend\n"));
+    registerClass("InputClient", clientProc);
+    StdWindowParams p;
+    p.frameFlags = 0x101B | kFrameMenu;
+    p.clientClass = "InputClient";
+    p.resourceId = 420;
+    const StdWindow w = createStdWindow(p);
+    ASSERT_TRUE(w.frame);
+    setWindowPos(w.frame, kZTop, 20, 20, 208, 148, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+    s.type("p", kAlt);
+    const auto menus = windowWidget(w.frame)->findChildren<QMenu*>();
+    ASSERT_EQ(menus.size(), 1);
+    std::vector<std::string> texts;
+    for (QAction* a : menus[0]->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Print Tally Roll Now", "-", "Spool Tally Roll To File"}));
+    // The bar itself is left as it was.
+    ASSERT_EQ(menuItems(frameMenu(w.frame)).size(), 4u);
+    EXPECT_EQ(menuItems(frameMenu(w.frame))[1].submenu.size(), 3u);
+    menus[0]->close();
+    s.pump();
 }
 
 TEST(MenuResources, ParseAndReportBadLines)

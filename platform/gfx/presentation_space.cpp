@@ -112,11 +112,17 @@ constexpr int kCoordinateLimit = 1 << 28;
 Point bounded(Point p) {
     return {std::clamp(p.x, -kCoordinateLimit, kCoordinateLimit), std::clamp(p.y, -kCoordinateLimit, kCoordinateLimit)};
 }
-Rect bounded(const Rect& r) {
-    const Point p = bounded(Point{r.x, r.y});
-    constexpr int kSizeLimit = 2 * kCoordinateLimit + 1;
-    return {p.x, p.y, std::clamp(r.cx, 0, kSizeLimit), std::clamp(r.cy, 0, kSizeLimit)};
+// The part of the rectangle from (x, y), cx x cy pels, that lies within
+// the limits: its edges are held there, so it never moves, it only loses
+// what lies beyond them.
+Rect bounded(long long x, long long y, long long cx, long long cy) {
+    constexpr long long kLow = -kCoordinateLimit, kHigh = kCoordinateLimit + 1LL;
+    const long long x0 = std::clamp(x, kLow, kHigh), y0 = std::clamp(y, kLow, kHigh);
+    const long long x1 = std::clamp(x + std::max(cx, 0LL), kLow, kHigh);
+    const long long y1 = std::clamp(y + std::max(cy, 0LL), kLow, kHigh);
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
+Rect bounded(const Rect& r) { return bounded(r.x, r.y, r.cx, r.cy); }
 
 }  // namespace
 
@@ -278,7 +284,7 @@ bool PresentationSpace::image(Point topLeft, int width, int height, std::span<co
         return false;
     }
     topLeft = bounded(topLeft);
-    const Rect r = bounded(Rect{topLeft.x, topLeft.y - height + 1, width, height});
+    const Rect r = bounded(topLeft.x, static_cast<long long>(topLeft.y) - height + 1, width, height);
     const Rect area = toSurface(r);
     PelMask setPels(area);
     PelMask clearPels(area);
@@ -355,9 +361,7 @@ std::string PresentationSpace::logicalFontName(int id) const {
 MemoryBitmap::MemoryBitmap(int width, int height, ColourIndex fill)
     : m_surface(width, height, fill), m_space(m_surface) {}
 
-bool bitBlt(PresentationSpace& to, const Rect& targetArea, const PresentationSpace& from, const Rect& sourceArea) {
-    const Rect target = bounded(targetArea);
-    const Rect source = bounded(sourceArea);
+bool bitBlt(PresentationSpace& to, const Rect& target, const PresentationSpace& from, const Rect& source) {
     if (target.empty() || source.empty()) {
         setLastError("bit-block transfer of an empty rectangle");
         return false;
@@ -366,10 +370,12 @@ bool bitBlt(PresentationSpace& to, const Rect& targetArea, const PresentationSpa
     if (dst.empty()) return true;
     const Surface& src = from.surface();
     const QImage& srcImage = surfaceImage(src);
-    const int sx0 = source.x + from.origin().x;
-    const int sy0 = source.y + from.origin().y;
-    const int tx0 = target.x + to.origin().x;
-    const int ty0 = target.y + to.origin().y;
+    // The mapping uses the rectangles as given (only the pels that show
+    // are visited), so the stretch never changes with where they lie.
+    const long long sx0 = static_cast<long long>(source.x) + from.origin().x;
+    const long long sy0 = static_cast<long long>(source.y) + from.origin().y;
+    const long long tx0 = static_cast<long long>(target.x) + to.origin().x;
+    const long long ty0 = static_cast<long long>(target.y) + to.origin().y;
 
     // Read every source pel first: the spaces may share a surface.
     std::vector<QRgb> pels(static_cast<std::size_t>(dst.cx) * dst.cy);
@@ -377,12 +383,12 @@ bool bitBlt(PresentationSpace& to, const Rect& targetArea, const PresentationSpa
     for (int y = dst.y; y < dst.top(); ++y) {
         // Nearest pel: the source pel under the centre of the target pel.
         const long long j = y - ty0;
-        const int syy = sy0 + static_cast<int>(((2 * j + 1) * source.cy) / (2LL * target.cy));
+        const long long syy = sy0 + ((2 * j + 1) * source.cy) / (2LL * target.cy);
         if (syy < 0 || syy >= src.height()) continue;
-        const auto* line = reinterpret_cast<const QRgb*>(srcImage.constScanLine(src.height() - 1 - syy));
+        const auto* line = reinterpret_cast<const QRgb*>(srcImage.constScanLine(src.height() - 1 - static_cast<int>(syy)));
         for (int x = dst.x; x < dst.right(); ++x) {
             const long long i = x - tx0;
-            const int sxx = sx0 + static_cast<int>(((2 * i + 1) * source.cx) / (2LL * target.cx));
+            const long long sxx = sx0 + ((2 * i + 1) * source.cx) / (2LL * target.cx);
             if (sxx < 0 || sxx >= src.width()) continue;
             const std::size_t k = static_cast<std::size_t>(y - dst.y) * dst.cx + static_cast<std::size_t>(x - dst.x);
             pels[k] = line[sxx];

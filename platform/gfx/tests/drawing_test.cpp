@@ -401,6 +401,36 @@ TEST(Space, ImagePutsAOneBitPictureByItsTopLeftPel) {
     EXPECT_FALSE(ps.image({0, 0}, 10, 4, rows));  // one row short
 }
 
+// A picture or blit reaching past the coordinate limit keeps its place:
+// only the part beyond the limit is lost, and no row outside the picture
+// is read.
+TEST(Space, PictureAndBlitReachingPastTheLimitKeepTheirPlace) {
+    constexpr int kLimit = 1 << 28;
+    gfx::Surface s(8, 16, colour::kYellow);
+    gfx::PresentationSpace ps(s);
+    ps.setOrigin({0, kLimit});
+    ps.setColour(colour::kRed);
+    // 8 x 10 pels, all set; its top row at surface y 5, its bottom row far
+    // below the limit.
+    const std::vector<std::uint8_t> rows(10, 0xFF);
+    ASSERT_TRUE(ps.image({0, -kLimit + 5}, 8, 10, rows));
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(s.pel(3, y), y <= 5 ? colour::kRed : colour::kYellow) << y;
+
+    // A source of 10 rows, each its own colour, onto a target of the same
+    // size whose lower rows lie beyond the limit: rows copy one to one.
+    gfx::MemoryBitmap bitmap(8, 10);
+    for (int y = 0; y < 10; ++y) {
+        bitmap.space().setColour(y + 1);
+        bitmap.space().move({0, y});
+        bitmap.space().line({7, y});
+    }
+    gfx::Surface t(8, 16, colour::kYellow);
+    gfx::PresentationSpace tps(t);
+    tps.setOrigin({0, kLimit});
+    ASSERT_TRUE(gfx::bitBlt(tps, {0, -kLimit - 4, 8, 10}, bitmap.space(), {0, 0, 8, 10}));
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(t.pel(3, y), y <= 5 ? y + 5 : colour::kYellow) << y;
+}
+
 TEST(Space, OriginAndClipShiftAndLimitDrawing) {
     gfx::Surface s(20, 20);
     gfx::PresentationSpace ps(s);

@@ -457,6 +457,8 @@ bool Session::chooseMenu(Hwnd frame, int id)
 {
     const Hwnd f = isFrame(frame) ? frame : frameOf(frame);
     for (Hwnd menu : {frameMenu(f), systemMenu(f)}) {
+        // The layer's menuItem looks in this one menu; the session's own
+        // menuItem would find the item on the menu bar first.
         if (!menu || !platform::menuItem(menu, id)) continue;
         const bool ok = chooseMenuItem(menu, id);
         pump();

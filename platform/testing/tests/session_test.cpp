@@ -8,7 +8,10 @@
 #include "platform/os/clock.h"
 #include "platform/os/profile.h"
 #include "platform/os/sound.h"
+#include "platform/win/frame.h"
+#include "platform/win/menu.h"
 #include "platform/testing/session.h"
+#include "platform/win/message.h"
 #include "platform/win/window.h"
 
 namespace platform::testing {
@@ -75,6 +78,47 @@ TEST(Session, WorksInATemporaryDirectoryAndPutsItAllBack)
     Session again;
     EXPECT_TRUE(childWindows(kDesktop).empty());   // no window survives its session
     EXPECT_NE(again.directory(), dir);
+}
+
+TEST(Session, ChoosesMenuItemsOnTheMenuThatHoldsThem)
+{
+    Session s;
+    ASSERT_TRUE(loadMenuResources("menu 30\n  submenu \"~File\" 31\n    item \"~Open\" 32\n  end\nend\n"));
+    registerClass("ChooseClient", defaultWindowProc);
+    StdWindowParams p;
+    p.frameFlags = 0x101B | kFrameMenu;
+    p.clientClass = "ChooseClient";
+    p.resourceId = 30;
+    const StdWindow w = createStdWindow(p);
+    ASSERT_TRUE(w.frame);
+    ASSERT_TRUE(frameMenu(w.frame));
+    ASSERT_TRUE(insertMenuItem(systemMenu(w.frame), MenuItem{33, "~Save Position", false, true, false, {}}));
+    MessageLog log(w.client, {Msg::InitMenu, Msg::Command, Msg::SysCommand});
+    struct Case {
+        int id;
+        int initMenu;     // mp1 of the InitMenu that comes first
+        Msg command;
+    };
+    const Case cases[] = {
+        {32, 31, Msg::Command},                   // menu bar
+        {33, kFrameSysMenuId, Msg::Command},      // a program's item on the system menu
+        {kSysMenuMinimise, kFrameSysMenuId, Msg::SysCommand},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_TRUE(s.chooseMenu(w.frame, c.id)) << c.id;
+        ASSERT_EQ(log.entries().size(), 2u) << c.id;
+        EXPECT_EQ(log.entries()[0].msg, Msg::InitMenu) << c.id;
+        EXPECT_EQ(log.entries()[0].mp1, MParam(c.initMenu)) << c.id;
+        EXPECT_EQ(log.entries()[1].msg, c.command) << c.id;
+        EXPECT_EQ(log.entries()[1].mp1, MParam(c.id)) << c.id;
+    }
+    // Through the client, and refused when disabled.
+    ASSERT_TRUE(enableMenuItem(systemMenu(w.frame), 33, false));
+    log.clear();
+    EXPECT_FALSE(s.chooseMenu(w.client, 33));
+    for (const auto& e : log.entries()) EXPECT_NE(e.msg, Msg::Command);
+    EXPECT_FALSE(s.chooseMenu(w.frame, 34));
 }
 
 }  // namespace

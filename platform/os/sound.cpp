@@ -23,7 +23,8 @@ constexpr int kRest = 32767;
 constexpr int kLowest = 37;       // the lowest tone there ever was
 constexpr int kHighest = 20000;   // above that nobody hears it: a rest
 constexpr double kVolume = 0.25;
-constexpr int kFadeSamples = kSampleRate / 400;  // 2.5 ms, against clicks
+constexpr std::size_t kFadeSamples = kSampleRate / 400;  // 2.5 ms, against clicks
+constexpr std::size_t kPieceSamples = kSampleRate / 20;  // written 50 ms at a time
 constexpr auto kRetryAfter = std::chrono::seconds(30);
 
 struct AlarmSound {
@@ -54,6 +55,18 @@ SoundSink& sinkSlot()
     return sink;
 }
 
+// Sample `i` of a tone of `count` samples, faded in and out.
+std::int16_t sample(std::size_t i, std::size_t count, double step)
+{
+    double envelope = 1.0;
+    const std::size_t fromEnd = count - 1 - i;
+    if (i < kFadeSamples)
+        envelope = double(i) / kFadeSamples;
+    else if (fromEnd < kFadeSamples)
+        envelope = double(fromEnd) / kFadeSamples;
+    return static_cast<std::int16_t>(std::sin(step * double(i)) * envelope * kVolume * 32767.0);
+}
+
 // The server connection, opened on first use and kept.
 class Output {
 public:
@@ -63,23 +76,39 @@ public:
             pa_simple_free(m_stream);
     }
 
-    // Plays the samples; false when there is no server to play them on.
-    bool play(const std::vector<std::int16_t>& samples)
+    // Plays `count` samples of the tone; false when there is no server to
+    // play them on. The samples are made and written a short piece at a
+    // time, so a long tone costs no more memory than a short one.
+    bool play(int frequency, std::size_t count)
     {
         if (!connect())
             return false;
+        const double step = 2.0 * M_PI * frequency / kSampleRate;
+        std::vector<std::int16_t> piece;
         int err = 0;
-        if (pa_simple_write(m_stream, samples.data(), samples.size() * sizeof(std::int16_t), &err) < 0 ||
-            pa_simple_drain(m_stream, &err) < 0) {
-            pa_simple_free(m_stream);
-            m_stream = nullptr;
-            m_lastFailure = std::chrono::steady_clock::now();
-            return false;
+        for (std::size_t start = 0; start < count; start += kPieceSamples) {
+            piece.resize(std::min(kPieceSamples, count - start));
+            for (std::size_t i = 0; i < piece.size(); ++i)
+                piece[i] = sample(start + i, count, step);
+            if (pa_simple_write(m_stream, piece.data(), piece.size() * sizeof(std::int16_t), &err) < 0)
+                return lost();
         }
+        if (pa_simple_drain(m_stream, &err) < 0)
+            return lost();
         return true;
     }
 
 private:
+    // The server went away: the connection is dropped and made again for
+    // a later tone.
+    bool lost()
+    {
+        pa_simple_free(m_stream);
+        m_stream = nullptr;
+        m_lastFailure = std::chrono::steady_clock::now();
+        return false;
+    }
+
     bool connect()
     {
         if (m_stream)
@@ -118,23 +147,6 @@ Output& output()
     return o;
 }
 
-std::vector<std::int16_t> sineWave(int frequency, int milliseconds)
-{
-    const std::size_t count = static_cast<std::size_t>(kSampleRate) * static_cast<std::size_t>(milliseconds) / 1000;
-    std::vector<std::int16_t> samples(count);
-    const double step = 2.0 * M_PI * frequency / kSampleRate;
-    for (std::size_t i = 0; i < count; ++i) {
-        double envelope = 1.0;
-        std::size_t fromEnd = count - 1 - i;
-        if (i < kFadeSamples)
-            envelope = double(i) / kFadeSamples;
-        else if (fromEnd < kFadeSamples)
-            envelope = double(fromEnd) / kFadeSamples;
-        samples[i] = static_cast<std::int16_t>(std::sin(step * double(i)) * envelope * kVolume * 32767.0);
-    }
-    return samples;
-}
-
 void playTone(int frequency, int milliseconds)
 {
     if (milliseconds <= 0)
@@ -143,7 +155,7 @@ void playTone(int frequency, int milliseconds)
     const auto length = std::chrono::milliseconds(milliseconds);
     bool audible = frequency != kRest && frequency >= kLowest && frequency <= kHighest;
     if (audible)
-        output().play(sineWave(frequency, milliseconds));
+        output().play(frequency, static_cast<std::size_t>(kSampleRate) * static_cast<std::size_t>(milliseconds) / 1000);
     // Silence (a rest, no server) still lasts the tone's length.
     auto elapsed = std::chrono::steady_clock::now() - start;
     if (elapsed < length)

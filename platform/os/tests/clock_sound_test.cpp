@@ -7,7 +7,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <climits>
+#include <csignal>
 #include <ctime>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -93,6 +98,29 @@ TEST(Sound, WithoutASoundServerAToneStillTakesItsTime)
         EXPECT_LT(took.count(), std::max(c.milliseconds, 0) + 3000) << c.frequency;
     }
     alarm(AlarmKind::Error);  // silent, and it returns
+    ::unsetenv("PULSE_SERVER");
+}
+
+TEST(Sound, AVeryLongToneIsPlayedWithoutHoldingItsWholeLength)
+{
+    // The longest tone a program can ask for must neither crash nor need
+    // memory for all of its samples at once; it simply plays on.
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/kestrel-test-socket", 1);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            tone(440, INT_MAX);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the tone ended the program";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
     ::unsetenv("PULSE_SERVER");
 }
 

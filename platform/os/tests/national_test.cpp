@@ -10,6 +10,11 @@
 
 using namespace platform;
 
+// The C library keeps a copy of LOCPATH from every locale it opens while
+// LOCPATH is set (as these tests set it); that is its own, not ours, and
+// is not reported by the leak checker of a sanitizer build.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 // Runs `body` with LC_ALL (and LOCPATH) set, restoring both afterwards.

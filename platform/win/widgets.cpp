@@ -656,6 +656,10 @@ private:
 
 // --- Hosted widgets ----------------------------------------------------------------
 
+// Counts the Qt focus arrivals at hosted widgets, so only the latest one's
+// task may move the window focus.
+std::uint64_t g_hostedFocusIns = 0;
+
 class HostFilter final : public QObject {
 public:
     HostFilter(Hwnd h, QObject* parent) : QObject(parent), m_hwnd(h) {}
@@ -665,8 +669,19 @@ protected:
     {
         switch (e->type()) {
         case QEvent::FocusIn: {
+            // The widget took the Qt focus (a click, or the layer's own
+            // setFocus): the window follows later, unless a newer focus
+            // change has come since or the widget has lost the Qt focus
+            // again; a stale task would undo what the program did since.
             const Hwnd h = m_hwnd;
-            postTask([h] { if (platform::isWindow(h) && focusWindow() != h) setFocus(h); });
+            const std::uint64_t serial = ++g_hostedFocusIns;
+            postTask([h, serial] {
+                if (serial != g_hostedFocusIns || !platform::isWindow(h) || focusWindow() == h) return;
+                QWidget* widget = attachedWidget(h);
+                QWidget* qtFocus = QApplication::focusWidget();
+                if (!widget || !qtFocus || (qtFocus != widget && !widget->isAncestorOf(qtFocus))) return;
+                setFocus(h);
+            });
             return false;
         }
         case QEvent::MouseButtonPress:

@@ -3,8 +3,10 @@
 // places and restoring, the switch-list title, hosted widgets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -347,6 +349,87 @@ TEST(HostedWidgets, FollowTheWindow)
     destroyWindow(button);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(widget.isNull());
+}
+
+TEST(HostedWidgets, TheLastFocusChangeOfAMessageStands)
+{
+    // A program that moves the focus twice while handling one message ends
+    // where it moved it last, however the Qt focus events come back.
+    Session s;
+    static Hwnd first, second;
+    registerClass("FocusClient", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::User) {
+            setFocus(first);
+            setFocus(second);
+            return 0;
+        }
+        return defaultWindowProc(h, m, a, b);
+    });
+    registerClass("FocusEntry", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Create) attachWidget(h, new QLineEdit);
+        return defaultWindowProc(h, m, a, b);
+    });
+    StdWindowParams fp;
+    fp.frameFlags = 0x101B;
+    fp.clientClass = "FocusClient";
+    fp.title = "Focus";
+    const StdWindow w = createStdWindow(fp);
+    ASSERT_TRUE(w.frame);
+    setWindowPos(w.frame, kZTop, 0, 0, 208, 128, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+    QWidget* top = windowWidget(w.frame);
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    CreateParams p;
+    p.parent = w.client;
+    p.className = "FocusEntry";
+    p.style = kStyleVisible;
+    p.pos = {10, 5, 60, 20};
+    const Hwnd entryA = createWindow(p);
+    p.pos = {10, 40, 60, 20};
+    const Hwnd entryB = createWindow(p);
+    ASSERT_TRUE(entryA && entryB);
+    s.pump();
+
+    struct Case {
+        const char* name;
+        Hwnd from;
+        Hwnd to;
+    };
+    const Case cases[] = {
+        {"entry field, then the plain client", entryA, w.client},
+        {"one entry field, then another", entryA, entryB},
+        {"back to the first entry field", entryB, entryA},
+    };
+    for (const Case& c : cases) {
+        setFocus(w.client);
+        s.pump();
+        first = c.from;
+        second = c.to;
+        MessageLog log(kNoWindow, {Msg::SetFocus});
+        postMessage(w.client, Msg::User, 0, 0);
+        s.pump();
+        EXPECT_EQ(focusWindow(), c.to) << c.name;
+        // Nothing took the focus back after the message: the last SetFocus
+        // (gained) went to where the program put it.
+        int gained = 0;
+        Hwnd last;
+        for (const auto& e : log.entries())
+            if (e.mp2 == 1) {
+                ++gained;
+                last = e.hwnd;
+            }
+        EXPECT_EQ(last, c.to) << c.name;
+        EXPECT_LE(gained, 2) << c.name;
+        if (QWidget* qt = attachedWidget(c.to)) {
+            EXPECT_TRUE(qt->hasFocus()) << c.name;
+        }
+    }
+    // The Qt focus taken by the widget itself (a click) still moves the window focus.
+    setFocus(w.client);
+    s.pump();
+    attachedWidget(entryB)->setFocus(Qt::MouseFocusReason);
+    s.pump();
+    EXPECT_EQ(focusWindow(), entryB);
 }
 
 }  // namespace

@@ -95,7 +95,9 @@ bool readVersion2(const std::vector<std::uint8_t>& d, ConsoleFont& f) {
     f.bytesPerGlyph = static_cast<int>(le32(d, 20));
     f.height = static_cast<int>(le32(d, 24));
     f.width = static_cast<int>(le32(d, 28));
-    if (f.glyphCount <= 0 || f.glyphCount > 65536 || f.bytesPerGlyph <= 0 || f.bytesPerGlyph > 4096)
+    if (headerSize < 32 || f.glyphCount <= 0 || f.glyphCount > 65536 || f.bytesPerGlyph <= 0 ||
+        f.bytesPerGlyph > 4096 || f.width <= 0 || f.height <= 0 ||
+        static_cast<long long>(f.height) * ((f.width + 7) / 8) != f.bytesPerGlyph)
         return fail("implausible header");
     const std::size_t glyphBytes = static_cast<std::size_t>(f.glyphCount) * f.bytesPerGlyph;
     if (d.size() < headerSize + glyphBytes) return fail("truncated glyphs");

@@ -2,7 +2,13 @@
 // the face lookup and logical fonts in a presentation space.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "platform/core/resource.h"
@@ -215,4 +221,79 @@ TEST(LogicalFont, BadIdsAndUnknownFacesAreRefused) {
     EXPECT_TRUE(ps.createLogicalFont(5, "Plain", {}));  // empty face name: the system font
     EXPECT_TRUE(ps.selectFont(5));
     EXPECT_EQ(&ps.face(), &gfx::systemFont());
+}
+
+namespace {
+
+void put32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A console font in PSF 2 form: 256 glyphs of `bytesPerGlyph` bytes, glyph
+// 1 all set, and a Unicode table giving glyph 1 the letter "A" (and glyph
+// 255, the last, the letter "B").
+std::string psf2(std::uint32_t headerSize, std::uint32_t bytesPerGlyph, std::uint32_t height, std::uint32_t width) {
+    std::string f;
+    put32(f, 0x864AB572u);
+    put32(f, 0);
+    put32(f, headerSize);
+    put32(f, 1);  // has a Unicode table
+    put32(f, 256);
+    put32(f, bytesPerGlyph);
+    put32(f, height);
+    put32(f, width);
+    if (headerSize > 32) f.append(headerSize - 32, '\0');
+    std::string glyphs(256 * bytesPerGlyph, '\0');
+    for (std::uint32_t i = 0; i < bytesPerGlyph; ++i) glyphs[bytesPerGlyph + i] = '\xFF';
+    f += glyphs;
+    for (int g = 0; g < 256; ++g) {
+        if (g == 1) f += 'A';
+        if (g == 255) f += 'B';
+        f += '\xFF';
+    }
+    return f;
+}
+
+struct FontGenRun {
+    int status = -1;
+    std::string output;
+};
+
+FontGenRun runFontGen(const std::string& font) {
+    char folder[] = "/tmp/kestrel-fontgen-XXXXXX";
+    EXPECT_NE(::mkdtemp(folder), nullptr);
+    const std::string in = std::string(folder) + "/font.psf", out = std::string(folder) + "/glyphs.cpp";
+    std::ofstream(in, std::ios::binary) << font;
+    FontGenRun run;
+    run.status = std::system(("'" KESTREL_FONTGEN "' '" + in + "' '" + out + "' 2>/dev/null").c_str());
+    std::ifstream result(out, std::ios::binary);
+    std::stringstream text;
+    text << result.rdbuf();
+    run.output = text.str();
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+    return run;
+}
+
+}  // namespace
+
+TEST(FontGenerator, TakesAWellFormedConsoleFontAndRefusesDamagedOnes) {
+    const FontGenRun good = runFontGen(psf2(32, 14, 14, 8));
+    EXPECT_EQ(good.status, 0);
+    EXPECT_NE(good.output.find("{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // 41"),
+              std::string::npos);
+
+    const struct {
+        const char* what;
+        std::string font;
+    } damaged[] = {
+        {"glyphs shorter than their rows", psf2(32, 1, 14, 8)},
+        {"header shorter than its fields", psf2(0, 14, 14, 8)},
+        {"glyphs cut off", psf2(32, 14, 14, 8).substr(0, 32 + 100 * 14)},
+        {"header cut off", psf2(32, 14, 14, 8).substr(0, 20)},
+    };
+    for (const auto& d : damaged) {
+        const FontGenRun run = runFontGen(d.font);
+        EXPECT_NE(run.status, 0) << d.what;
+        EXPECT_TRUE(run.output.empty()) << d.what;
+    }
 }

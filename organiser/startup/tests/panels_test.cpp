@@ -1,6 +1,7 @@
 // The common panels with the main program's strings and dialogs: message
 // joins and line breaks, the error panel, the file pick and new file
-// panels, the print open failure and the placement defaults.
+// panels, print output that fails to open or to arrive, and the placement
+// defaults.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>

@@ -14,6 +14,7 @@
 #include "platform/os/os_internal.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
@@ -392,7 +393,19 @@ bool update(std::string_view app, std::string_view key, std::optional<std::strin
     }
     struct stat st {};
     int mode = ::stat(file.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0600;
-    return os_internal::atomicReplace(folder, base, file, serialize(doc), mode);
+    // A profile the user keeps elsewhere and links to stays linked: the
+    // file the link names is replaced, beside itself.
+    std::string target = file, targetFolder = folder, targetBase = base;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(file.c_str(), resolved) != nullptr) {
+            target = resolved;
+            std::size_t cut = target.rfind('/');
+            targetFolder = cut == 0 ? "/" : target.substr(0, cut);
+            targetBase = target.substr(cut + 1);
+        }
+    }
+    return os_internal::atomicReplace(targetFolder, targetBase, target, serialize(doc), mode);
 }
 
 }  // namespace

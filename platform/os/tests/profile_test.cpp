@@ -6,6 +6,7 @@
 #include "platform/os/profile.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,22 @@ TEST_F(ProfileTest, HandEditedFileKeepsCommentsAndUnknownLines)
     EXPECT_NE(text.find("; my settings"), std::string::npos);
     EXPECT_NE(text.find("# note"), std::string::npos);
     EXPECT_NE(text.find("garbage line"), std::string::npos);
+    EXPECT_EQ(profile::queryString("Kestrel", "PrtLines"), "66");
+    EXPECT_EQ(profile::queryString("Kestrel", "PrtLines2"), "70");
+}
+
+TEST_F(ProfileTest, AProfileKeptElsewhereStaysLinked)
+{
+    // The user keeps the profile in a folder of their own and links to it.
+    ASSERT_EQ(::system(("mkdir -p '" + m_dir + "/config/kestrel' '" + m_dir + "/dotfiles'").c_str()), 0);
+    const std::string kept = m_dir + "/dotfiles/profile.ini";
+    writeFile(kept, "[Kestrel]\nPrtLines=66\n");
+    ASSERT_EQ(::symlink(kept.c_str(), profile::path().c_str()), 0);
+    ASSERT_TRUE(profile::writeString("Kestrel", "PrtLines2", "70"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(profile::path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(readFile(kept).find("PrtLines2=70"), std::string::npos);
     EXPECT_EQ(profile::queryString("Kestrel", "PrtLines"), "66");
     EXPECT_EQ(profile::queryString("Kestrel", "PrtLines2"), "70");
 }

@@ -923,6 +923,21 @@ bool entryTypeText(Hwnd entry, std::string_view cp437Text)
 
 bool registerControlClasses()
 {
+    // setWindowText on a control shows the text on its widget. An entry
+    // field that already holds the text is left alone: that is its own
+    // typing coming back, and setting it again would move the cursor.
+    static const bool textHookInstalled = [] {
+        setHostedTextHook([](Hwnd h, const std::string& text) {
+            ControlState* st = stateOf(h);
+            if (!st)
+                return;
+            if (auto* e = widgetOf<QLineEdit>(h, ControlKind::EntryField); e && fromQt(e->text()) == text)
+                return;
+            showText(h, *st, text);
+        });
+        return true;
+    }();
+    (void)textHookInstalled;
     struct ClassEntry {
         std::string_view name;
         ControlKind kind;
@@ -1014,11 +1029,8 @@ MResult sendItemMessage(Hwnd dialog, int id, Msg msg, MParam mp1, MParam mp2)
 
 bool setControlText(Hwnd control, std::string_view text)
 {
-    if (!setWindowText(control, text))
-        return false;
-    if (ControlState* st = stateOf(control))
-        showText(control, *st, text);
-    return true;
+    // The control's widget follows through the hosted-text hook.
+    return setWindowText(control, text);
 }
 
 std::string controlText(Hwnd control)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/win/types.h"
 
@@ -34,6 +35,15 @@ QWidget* windowWidget(Hwnd hwnd);
 
 // The window a widget (or one of its ancestors) shows, or kNoWindow.
 Hwnd windowFromWidget(const QWidget* widget);
+
+// The part that builds hosted widgets shows a window's new text on its
+// widget through this hook (a button's label, an entry field's contents),
+// so setWindowText means the same for every control. setWindowText stores
+// the text, then calls the hook for a hosted window; a text the widget
+// stores back while the hook runs (an entry field keeping only what fits)
+// is stored without calling the hook again. Replaces any earlier hook.
+using HostedTextHook = std::function<void(Hwnd hwnd, const std::string& text)>;
+void setHostedTextHook(HostedTextHook hook);
 
 // Runs `task` the next time the queue is looked at, outside Qt's event
 // handling. Qt signal handlers use it (or postMessage) instead of calling

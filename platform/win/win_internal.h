@@ -80,6 +80,7 @@ struct Window {
     // Screen part.
     QWidget* widget = nullptr;     // WindowWidget, FrameWidget or the hosted widget
     bool hosted = false;
+    bool showingText = false;      // the hosted-text hook runs for this window
     std::unique_ptr<FrameData> frame;
     std::unique_ptr<MenuData> menu;
     bool destroying = false;

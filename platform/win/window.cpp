@@ -514,12 +514,32 @@ bool isChildOf(Hwnd hwnd, Hwnd ancestor)
 
 // --- Texts and words -------------------------------------------------------------
 
+namespace {
+
+HostedTextHook& hostedTextHook()
+{
+    static HostedTextHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void setHostedTextHook(HostedTextHook hook) { hostedTextHook() = std::move(hook); }
+
 bool setWindowText(Hwnd hwnd, std::string_view text)
 {
     Window* w = findOrError(hwnd, "setWindowText");
     if (!w) return false;
     w->text = std::string(text);
     if (w->frame) repaintFrame(*w);
+    if (w->hosted && !w->showingText && hostedTextHook()) {
+        // The widget may store back what it holds (and the hook may destroy
+        // the window): the text is passed as a copy, the window found again.
+        const std::string shown = w->text;
+        w->showingText = true;
+        hostedTextHook()(hwnd, shown);
+        if (Window* again = find(hwnd)) again->showingText = false;
+    }
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
@@ -457,6 +459,63 @@ TEST_F(DialogTest, ControlsInAnOrdinaryWindowNotifyThatWindow)
     EXPECT_FALSE(pt::controlState(w.client, 480)->visible);
     EXPECT_TRUE(showItem(w.client, 480, true));
     EXPECT_TRUE(pt::controlState(w.client, 480)->visible);
+}
+
+TEST_F(DialogTest, WindowTextCallsReachTheControlsWidgets)
+{
+    // setWindowText and windowText on a control handle mean the same as the
+    // control helpers: what the widget shows and what the user typed.
+    registerClass("DialogTestClient", defaultWindowProc);
+    StdWindowParams p;
+    p.clientClass = "DialogTestClient";
+    p.title = "Address";
+    p.frameStyle = kStyleVisible;
+    StdWindow w = createStdWindow(p);
+    ASSERT_TRUE(w.client);
+    setWindowPos(w.frame, kNoWindow, 10, 10, 220, 160, kSwpSize | kSwpMove | kSwpShow | kSwpActivate);
+    ControlTemplate entry;
+    entry.kind = ControlKind::EntryField;
+    entry.id = 500;
+    entry.text = "old";
+    entry.x = 10, entry.y = 60, entry.cx = 120, entry.cy = 16;
+    entry.textLimit = 8;
+    const Hwnd field = createControl(w.client, entry);
+    ControlTemplate label;
+    label.kind = ControlKind::StaticText;
+    label.id = 501;
+    label.text = "Name:";
+    label.x = 10, label.y = 90, label.cx = 120, label.cy = 16;
+    const Hwnd text = createControl(w.client, label);
+    ASSERT_TRUE(field && text);
+    auto* edit = qobject_cast<QLineEdit*>(attachedWidget(field));
+    auto* qtLabel = qobject_cast<QLabel*>(attachedWidget(text));
+    ASSERT_TRUE(edit && qtLabel);
+
+    EXPECT_TRUE(setWindowText(field, "Ma\x81ller"));   // code page 437 u-umlaut
+    EXPECT_EQ(edit->text().toStdString(), "Ma\u00FCller");
+    EXPECT_EQ(windowText(field), "Ma\x81ller");
+    EXPECT_EQ(controlText(field), "Ma\x81ller");
+    // Beyond the field's limit: both sides keep what the field holds.
+    EXPECT_TRUE(setWindowText(field, "0123456789"));
+    EXPECT_EQ(edit->text().toStdString(), "01234567");
+    EXPECT_EQ(windowText(field), "01234567");
+    // What the user types is the window text as well.
+    setWindowText(field, "");
+    m_session.type("abc", {}, field);
+    EXPECT_EQ(windowText(field), "abc");
+    EXPECT_EQ(itemText(w.client, 500), "abc");
+    // Typing inside the text leaves the cursor where the user types.
+    edit->setCursorPosition(1);
+    m_session.type("X", {}, field);
+    EXPECT_EQ(windowText(field), "aXbc");
+    EXPECT_EQ(edit->cursorPosition(), 2);
+
+    EXPECT_TRUE(setWindowText(text, "Street:"));
+    EXPECT_EQ(qtLabel->text().toStdString(), "Street:");
+    EXPECT_EQ(windowText(text), "Street:");
+    EXPECT_TRUE(setItemText(w.client, 501, "Town:"));
+    EXPECT_EQ(qtLabel->text().toStdString(), "Town:");
+    EXPECT_EQ(windowText(text), "Town:");
 }
 
 TEST_F(DialogTest, TimersTickWhileNestedModalLoopsRun)

@@ -18,9 +18,11 @@
 #include <mutex>
 
 #include "platform/core/cp437.h"
+#include "platform/core/error.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/surface_qt.h"
 #include "platform/os/profile.h"
+#include "platform/win/end_signals.h"
 #include "platform/win/frame.h"
 #include "platform/win/timer.h"
 #include "platform/win/widget_host.h"
@@ -185,6 +187,8 @@ Session::Session() : m_state(new State)
         [st](int f, int ms) { st->sounds.push_back(SoundEvent{true, AlarmKind::Warning, f, ms}); },
     });
     overrideDesktop({1024, 768}, {3780, 3780});
+    // A SIGTERM, SIGINT or SIGHUP ends the program under test as it would a real one.
+    if (!win::watchEndSignals()) ADD_FAILURE() << takeLastError().value_or("cannot watch the end signals");
     s.previousObserver = setModalObserver(ModalObserver{
         [st](Hwnd w) {
             st->idleRounds = 0;
@@ -232,6 +236,7 @@ Session::~Session()
 {
     State& s = *m_state;
     resetWindows();
+    win::unwatchEndSignals();
     setIdleHook(std::move(s.previousIdle));
     setModalObserver(std::move(s.previousObserver));
     setSoundSink(std::move(s.previousSink));

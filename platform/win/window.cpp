@@ -18,6 +18,7 @@
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/gfx/surface_qt.h"
+#include "platform/win/end_signals.h"
 #include "platform/win/widget_host.h"
 #include "platform/win/win_internal.h"
 
@@ -318,6 +319,8 @@ bool initWindowSystem(int& argc, char** argv)
     app->setQuitOnLastWindowClosed(false);
     QObject::connect(app, &QGuiApplication::commitDataRequest, app,
                      [](QSessionManager&) { runInProgram([] { sendSaveApplication(); }); });
+    // SIGTERM, SIGINT and SIGHUP end the program in order (save, then Quit).
+    if (!watchEndSignals()) qWarning("%s", takeLastError().value_or("cannot watch the end signals").c_str());
     return true;
 }
 

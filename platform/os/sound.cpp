@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <iterator>
 #include <mutex>
@@ -26,6 +27,8 @@ constexpr double kVolume = 0.25;
 constexpr std::size_t kFadeSamples = kSampleRate / 400;  // 2.5 ms, against clicks
 constexpr std::size_t kPieceSamples = kSampleRate / 20;  // written 50 ms at a time
 constexpr auto kRetryAfter = std::chrono::seconds(30);
+// Tones closer together than this (a tune) keep one stream.
+constexpr auto kCloseAfter = std::chrono::seconds(2);
 
 struct AlarmSound {
     int frequency;
@@ -67,11 +70,21 @@ std::int16_t sample(std::size_t i, std::size_t count, double step)
     return static_cast<std::int16_t>(std::sin(step * double(i)) * envelope * kVolume * 32767.0);
 }
 
-// The server connection, opened on first use and kept.
+// The server connection, opened for the first tone and kept while tones
+// follow one another. A stream left open keeps the server's output running
+// (its device never rests), so it is closed again once no tone has come
+// for a while. All use is under soundMutex().
 class Output {
 public:
     ~Output()
     {
+        {
+            std::lock_guard<std::mutex> guard(soundMutex());
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_closer.joinable())
+            m_closer.join();
         if (m_stream)
             pa_simple_free(m_stream);
     }
@@ -95,6 +108,8 @@ public:
         }
         if (pa_simple_drain(m_stream, &err) < 0)
             return lost();
+        m_lastUse = std::chrono::steady_clock::now();
+        m_wake.notify_all();
         return true;
     }
 
@@ -107,6 +122,26 @@ private:
         m_stream = nullptr;
         m_lastFailure = std::chrono::steady_clock::now();
         return false;
+    }
+
+    // Closes the stream once no tone has used it for kCloseAfter; sleeps
+    // without waking while there is none.
+    void closeWhenIdle()
+    {
+        std::unique_lock<std::mutex> lock(soundMutex());
+        while (!m_stop) {
+            if (!m_stream) {
+                m_wake.wait(lock);
+                continue;
+            }
+            const auto due = m_lastUse + kCloseAfter;
+            if (std::chrono::steady_clock::now() >= due) {
+                pa_simple_free(m_stream);
+                m_stream = nullptr;
+                continue;
+            }
+            m_wake.wait_until(lock, due);
+        }
     }
 
     bool connect()
@@ -131,14 +166,24 @@ private:
         m_stream = pa_simple_new(nullptr, "Kestrel", PA_STREAM_PLAYBACK, nullptr, "Alarm", &spec, nullptr,
                                  &attr, &err);
         m_failed = m_stream == nullptr;
-        if (m_failed)
+        if (m_failed) {
             m_lastFailure = now;
-        return !m_failed;
+            return false;
+        }
+        m_lastUse = now;
+        if (!m_closer.joinable())
+            m_closer = std::thread([this] { closeWhenIdle(); });
+        m_wake.notify_all();
+        return true;
     }
 
     pa_simple* m_stream = nullptr;
     bool m_failed = false;
+    bool m_stop = false;
     std::chrono::steady_clock::time_point m_lastFailure;
+    std::chrono::steady_clock::time_point m_lastUse;
+    std::condition_variable m_wake;
+    std::thread m_closer;
 };
 
 Output& output()

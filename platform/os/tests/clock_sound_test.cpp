@@ -10,6 +10,11 @@
 #include <climits>
 #include <csignal>
 #include <ctime>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -80,6 +85,65 @@ TEST(Sound, TheSinkRecordsInsteadOfPlaying)
     EXPECT_TRUE(previous.onAlarm && previous.onTone);
     EXPECT_EQ(alarms, (std::vector<AlarmKind>{AlarmKind::Warning, AlarmKind::Note}));
     EXPECT_EQ(tones, (std::vector<std::pair<int, int>>{{1000, 5000}, {32767, 5000}}));
+}
+
+// Runs `command` through the shell and returns its output.
+std::string outputOf(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+TEST(Sound, TheStreamIsClosedOnceTonesHaveStopped)
+{
+    // A stream left open keeps the sound server's output running for good;
+    // after the last tone it must go. Needs a sound server to play on.
+    if (outputOf("command -v pulseaudio") == "" || outputOf("command -v pactl") == "")
+        GTEST_SKIP() << "no sound server here to play on";
+    char folder[] = "/tmp/kestrel-sound-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string dir = folder, socket = dir + "/native";
+    const std::string server = "unix:" + socket;
+    const std::string moduleSocket = "module-native-protocol-unix auth-anonymous=1 socket=" + socket;
+    std::vector<std::string> args{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                  "--use-pid-file=no", "-L", "module-null-sink", "-L", moduleSocket};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // The server keeps its own files in the temporary folder.
+    std::vector<std::string> env{"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawnp(&pid, "pulseaudio", &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    struct stat st {};
+    for (int i = 0; i < 100 && ::stat(socket.c_str(), &st) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::setenv("PULSE_SERVER", server.c_str(), 1);
+    const std::string inputs = "PULSE_SERVER=" + server + " pactl list sink-inputs short";
+
+    tone(440, 100);
+    EXPECT_NE(outputOf(inputs), "") << "the tone was not played on the server";
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(outputOf(inputs), "") << "the stream stayed open";
+
+    ::unsetenv("PULSE_SERVER");
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    outputOf("rm -rf '" + dir + "'");
 }
 
 TEST(Sound, WithoutASoundServerAToneStillTakesItsTime)

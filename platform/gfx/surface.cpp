@@ -3,6 +3,10 @@
 
 #include "platform/gfx/surface_qt.h"
 
+#include <string>
+
+#include "platform/core/error.h"
+
 namespace platform::gfx {
 namespace {
 
@@ -28,6 +32,11 @@ void Surface::resize(int width, int height, ColourIndex fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     QImage next(width, height, QImage::Format_RGB32);
+    if (next.isNull() && width > 0 && height > 0) {
+        setLastError("a surface of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pels cannot be made");
+        return;
+    }
     next.fill(qtRgb(fill));
     const QImage& old = m_impl->image;
     const int cx = std::min(width, old.width());

@@ -36,7 +36,8 @@ public:
     Rect bounds() const { return {0, 0, width(), height()}; }
 
     // Changes the size. Pels keep their bottom-left coordinates; new pels
-    // get `fill`. Reports the whole surface as touched.
+    // get `fill`. Reports the whole surface as touched. A size whose pels
+    // cannot be had leaves the surface as it was (error text).
     void resize(int width, int height, ColourIndex fill = colour::kBackground);
 
     // The colour index of pel (x, y), or nothing (kNoPel) outside.

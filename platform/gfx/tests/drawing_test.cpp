@@ -2,6 +2,7 @@
 // at a baseline, mixes, origin and clip, query pel, blits and bitmaps.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -69,6 +70,12 @@ TEST(Surface, OriginIsBottomLeftAndResizeKeepsPels) {
     EXPECT_EQ(s.pel(5, 4), colour::kGreen);
     EXPECT_EQ(s.pel(6, 0), gfx::Surface::kNoPel);
     EXPECT_EQ(s.pel(-1, 0), gfx::Surface::kNoPel);
+    // A size far beyond memory keeps the surface and its pels.
+    platform::clearLastError();
+    s.resize(INT_MAX, INT_MAX);
+    EXPECT_TRUE(platform::takeLastError().has_value());
+    EXPECT_EQ(s.width(), 6);
+    EXPECT_EQ(s.pel(0, 0), colour::kRed);
 }
 
 TEST(Surface, TouchedRectangleIsWhatWasDrawnClipped) {

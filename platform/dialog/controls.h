@@ -145,8 +145,7 @@ bool setEntryLimit(Hwnd dialog, int id, int limit);
 // --- Helpers by control handle ----------------------------------------------------
 
 // Sets a control's text and what its widget shows (a push button's label,
-// an entry field's contents...). Use it, not setWindowText alone, for a
-// control outside a dialog as well ("Add" reading "Save" while editing).
+// an entry field's contents...), as setWindowText on the control does.
 bool setControlText(Hwnd control, std::string_view text);
 // The text a control holds (an entry field: what was typed).
 std::string controlText(Hwnd control);

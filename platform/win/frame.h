@@ -102,7 +102,8 @@ bool startFrameMove(Hwnd frame);
 bool addSwitchEntry(Hwnd frame, std::string_view title);
 std::string switchEntryTitle(Hwnd frame);
 
-// Every frame's client gets SaveApplication (the desktop session ends).
+// Every frame's client gets SaveApplication (the desktop session ends, or
+// an end signal arrived).
 void sendSaveApplication();
 
 }  // namespace platform

@@ -28,7 +28,10 @@ class Surface;
 // Starts the window system for a program: runs Qt on X11 unless the user
 // chose a platform in QT_QPA_PLATFORM, with integer scaling on high-DPI
 // screens. Calling it again does nothing. Returns false (with an error
-// text) when no display can be opened.
+// text) when no display can be opened. From then on SIGTERM, SIGINT and
+// SIGHUP end the program in order: SaveApplication to every frame's
+// client, then Quit, so getMessage returns false; a second one while
+// ending ends the program at once.
 bool initWindowSystem(int& argc, char** argv);
 
 // Whether the window system is running (initWindowSystem or a test session).
@@ -104,7 +107,8 @@ bool isChildOf(Hwnd hwnd, Hwnd ancestor);   // also true for hwnd == ancestor
 
 // --- Texts and words ---------------------------------------------------------
 
-// CP437 texts. A frame's text is its title bar text.
+// CP437 texts. A frame's text is its title bar text; a control's text is
+// what its widget shows (an entry field's: what it holds, typed or set).
 bool setWindowText(Hwnd hwnd, std::string_view text);
 std::string windowText(Hwnd hwnd);
 

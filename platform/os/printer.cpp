@@ -104,10 +104,25 @@ int memoryFile(std::string_view bytes)
     return fd;
 }
 
+// The environment with its messages in the C locale: what a command says
+// is then read the same whatever language the user works in.
+std::vector<std::string> untranslatedEnvironment()
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view v = *e;
+        if (v.rfind("LC_ALL=", 0) != 0 && v.rfind("LANGUAGE=", 0) != 0)
+            env.emplace_back(v);
+    }
+    env.emplace_back("LC_ALL=C");
+    return env;
+}
+
 // Runs argv (argv[0] a full path) with `input` on its standard input and
-// its output and error output collected; false when it could not run.
+// its output and error output collected, in the inherited environment or
+// in `environment` when one is given; false when it could not run.
 bool runCommand(const std::vector<std::string>& args, std::string_view input, int& exitCode,
-                std::string& output)
+                std::string& output, const std::vector<std::string>* environment = nullptr)
 {
     FdGuard in(memoryFile(input));
     FdGuard out(::memfd_create("kestrel-print-out", MFD_CLOEXEC));
@@ -123,8 +138,13 @@ bool runCommand(const std::vector<std::string>& args, std::string_view input, in
     posix_spawn_file_actions_adddup2(&actions, in.get(), 0);
     posix_spawn_file_actions_adddup2(&actions, out.get(), 1);
     posix_spawn_file_actions_adddup2(&actions, out.get(), 2);
+    std::vector<std::string> envTexts = environment ? *environment : std::vector<std::string>{};
+    std::vector<char*> envp;
+    for (std::string& t : envTexts)
+        envp.push_back(t.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         errno = rc;
@@ -171,7 +191,9 @@ bool hasDefaultPrinter()
         return true;  // cannot ask; the job itself will tell
     int exitCode = 0;
     std::string output;
-    if (!runCommand({lpstat, "-d"}, {}, exitCode, output))
+    // Its answer is read as text, so it must not come translated.
+    const std::vector<std::string> env = untranslatedEnvironment();
+    if (!runCommand({lpstat, "-d"}, {}, exitCode, output, &env))
         return true;
     return exitCode == 0 && output.find("system default destination:") != std::string::npos;
 }

@@ -155,6 +155,23 @@ TEST_F(PrinterTest, NoDefaultPrinterFailsTheOpen)
     ::unsetenv("PRINTER");
 }
 
+TEST_F(PrinterTest, TheDefaultPrinterIsFoundWhateverLanguageTheUserWorksIn)
+{
+    // The printing system answers in the user's language unless told not to.
+    fakePrintingSystem("#!/bin/sh\ncat > lp.data\n",
+                       "#!/bin/sh\nif [ \"$LC_ALL\" = C ]; then echo 'system default destination: office';\n"
+                       "else echo 'Standardziel des Systems: office'; fi\n");
+    const char* all = std::getenv("LC_ALL");
+    const std::string saved = all ? all : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    PrintJob job;
+    EXPECT_EQ(job.open(), DeviceStatus::Ok);
+    if (all)
+        ::setenv("LC_ALL", saved.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+}
+
 TEST_F(PrinterTest, NoPrintingSystemFailsTheOpen)
 {
     fakePrintingSystem("", "");

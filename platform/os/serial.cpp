@@ -36,26 +36,23 @@ std::optional<LineSettings> settingsOf(int fd)
     if (fd < 0 || ::tcgetattr(fd, &t) != 0)
         return std::nullopt;
     LineSettings s;
-    switch (::cfgetospeed(&t)) {
-    case B50: s.baudRate = 50; break;
-    case B75: s.baudRate = 75; break;
-    case B110: s.baudRate = 110; break;
-    case B134: s.baudRate = 134; break;
-    case B150: s.baudRate = 150; break;
-    case B200: s.baudRate = 200; break;
-    case B300: s.baudRate = 300; break;
-    case B600: s.baudRate = 600; break;
-    case B1200: s.baudRate = 1200; break;
-    case B1800: s.baudRate = 1800; break;
-    case B2400: s.baudRate = 2400; break;
-    case B4800: s.baudRate = 4800; break;
-    case B9600: s.baudRate = 9600; break;
-    case B19200: s.baudRate = 19200; break;
-    case B38400: s.baudRate = 38400; break;
-    case B57600: s.baudRate = 57600; break;
-    case B115200: s.baudRate = 115200; break;
-    default: s.baudRate = 9600; break;
-    }
+    // Every speed the system names, so that a fast line is kept as it is.
+    static constexpr struct {
+        speed_t code;
+        int rate;
+    } kSpeeds[] = {
+        {B50, 50},           {B75, 75},           {B110, 110},         {B134, 134},         {B150, 150},
+        {B200, 200},         {B300, 300},         {B600, 600},         {B1200, 1200},       {B1800, 1800},
+        {B2400, 2400},       {B4800, 4800},       {B9600, 9600},       {B19200, 19200},     {B38400, 38400},
+        {B57600, 57600},     {B115200, 115200},   {B230400, 230400},   {B460800, 460800},   {B500000, 500000},
+        {B576000, 576000},   {B921600, 921600},   {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000},
+        {B2000000, 2000000}, {B2500000, 2500000}, {B3000000, 3000000}, {B3500000, 3500000}, {B4000000, 4000000},
+    };
+    const speed_t speed = ::cfgetospeed(&t);
+    s.baudRate = 9600;
+    for (const auto& k : kSpeeds)
+        if (k.code == speed)
+            s.baudRate = k.rate;
     switch (t.c_cflag & CSIZE) {
     case CS5: s.dataBits = 5; break;
     case CS6: s.dataBits = 6; break;

@@ -279,15 +279,18 @@ TEST_F(SerialTest, DiallingOnAPseudoTerminal)
 // parity), so the speed is what shows the settings being kept and set.
 TEST_F(SerialTest, OpeningKeepsTheLineSpeedAndSettingItWorks)
 {
-    termios t{};
-    ASSERT_EQ(::tcgetattr(m_slaveFd, &t), 0);
-    ::cfsetspeed(&t, B2400);
-    ASSERT_EQ(::tcsetattr(m_slaveFd, TCSANOW, &t), 0);
     SerialPort port;
-    ASSERT_EQ(port.open("COM2"), DeviceStatus::Ok);
-    auto kept = port.lineSettings();
-    ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(kept->baudRate, 2400);
+    for (auto [code, rate] : {std::pair{B2400, 2400}, std::pair{B230400, 230400}, std::pair{B921600, 921600}}) {
+        port.close();
+        termios t{};
+        ASSERT_EQ(::tcgetattr(m_slaveFd, &t), 0);
+        ::cfsetspeed(&t, code);
+        ASSERT_EQ(::tcsetattr(m_slaveFd, TCSANOW, &t), 0);
+        ASSERT_EQ(port.open("COM2"), DeviceStatus::Ok);
+        auto kept = port.lineSettings();
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->baudRate, rate);
+    }
     ASSERT_TRUE(port.setLineSettings({19200, 8, Parity::None, StopBits::One}));
     auto changed = port.lineSettings();
     ASSERT_TRUE(changed.has_value());

@@ -32,6 +32,7 @@ volatile std::sig_atomic_t g_ending = 0;
 int g_readEnd = -1;
 QSocketNotifier* g_notifier = nullptr;
 std::array<struct sigaction, kEndSignals.size()> g_previous{};
+std::array<bool, kEndSignals.size()> g_caught{};
 
 extern "C" void onEndSignal(int sig)
 {
@@ -95,9 +96,18 @@ bool watchEndSignals()
     for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);   // one handler at a time
     sa.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
-        if (::sigaction(kEndSignals[i], &sa, &g_previous[i]) != 0) {
+        g_caught[i] = false;
+        // A signal the program was started with ignored (nohup, a job in
+        // the background) stays ignored.
+        const bool ignored = ::sigaction(kEndSignals[i], nullptr, &g_previous[i]) == 0 && g_previous[i].sa_handler == SIG_IGN;
+        if (ignored) continue;
+        if (::sigaction(kEndSignals[i], &sa, &g_previous[i]) == 0) {
+            g_caught[i] = true;
+        } else {
             const std::string why = std::strerror(errno);
-            for (std::size_t j = 0; j < i; ++j) ::sigaction(kEndSignals[j], &g_previous[j], nullptr);
+            for (std::size_t j = 0; j < i; ++j)
+                if (g_caught[j]) ::sigaction(kEndSignals[j], &g_previous[j], nullptr);
+            g_caught = {};
             delete g_notifier;
             g_notifier = nullptr;
             closePipe();
@@ -111,7 +121,9 @@ bool watchEndSignals()
 void unwatchEndSignals()
 {
     if (!g_notifier) return;
-    for (std::size_t i = 0; i < kEndSignals.size(); ++i) ::sigaction(kEndSignals[i], &g_previous[i], nullptr);
+    for (std::size_t i = 0; i < kEndSignals.size(); ++i)
+        if (g_caught[i]) ::sigaction(kEndSignals[i], &g_previous[i], nullptr);
+    g_caught = {};
     delete g_notifier;
     g_notifier = nullptr;
     closePipe();

@@ -4,7 +4,9 @@
 // watches; when the queue next looks at it, every frame's client gets
 // SaveApplication and Quit is posted, so the program's getMessage loop ends
 // and its own shutdown runs. A second of these signals while the program is
-// ending ends it at once, as the signal would have without this.
+// ending ends it at once, as the signal would have without this. A signal
+// the program was started with ignored (nohup, a background job) stays
+// ignored.
 #pragma once
 
 namespace platform::win {

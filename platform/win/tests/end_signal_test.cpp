@@ -3,6 +3,7 @@
 // while ending ends the program at once; the handlers go when the session does.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 
 #include "platform/testing/session.h"
@@ -29,16 +30,40 @@ StdWindow makeFrame(const char* title)
     return w;
 }
 
-bool handledByDefault(int sig)
+void (*handlerOf(int sig))(int)
 {
     struct sigaction now {};
     ::sigaction(sig, nullptr, &now);
-    return now.sa_handler == SIG_DFL;
+    return now.sa_handler;
 }
+
+// Sets the signals' handling for a test and puts what was there back (a
+// test run in the background starts with SIGINT ignored).
+class Dispositions {
+public:
+    explicit Dispositions(void (*handler)(int))
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            struct sigaction sa {};
+            sa.sa_handler = handler;
+            sigemptyset(&sa.sa_mask);
+            ::sigaction(kSignals[i], &sa, &m_saved[i]);
+        }
+    }
+    ~Dispositions()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &m_saved[i], nullptr);
+    }
+    static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
+
+private:
+    std::array<struct sigaction, 3> m_saved{};
+};
 
 TEST(EndSignals, SaveEveryFrameThenQuit)
 {
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    Dispositions dfl(SIG_DFL);
+    for (int sig : Dispositions::kSignals) {
         {
             Session s;
             const StdWindow clock = makeFrame("Clock");
@@ -55,12 +80,29 @@ TEST(EndSignals, SaveEveryFrameThenQuit)
             EXPECT_EQ(saved, (std::vector<Hwnd>{clock.client, diary.client})) << sig;
             EXPECT_TRUE(s.quitSeen()) << sig;
         }
-        EXPECT_TRUE(handledByDefault(sig)) << sig;   // put back with the session
+        EXPECT_EQ(handlerOf(sig), SIG_DFL) << sig;   // put back with the session
     }
+}
+
+TEST(EndSignals, ASignalStartedIgnoredStaysIgnored)
+{
+    Dispositions ignored(SIG_IGN);
+    Session s;
+    const StdWindow w = makeFrame("Clock");
+    MessageLog log(w.client, {Msg::SaveApplication});
+    for (int sig : Dispositions::kSignals) {
+        EXPECT_EQ(handlerOf(sig), SIG_IGN) << sig;
+        ASSERT_EQ(std::raise(sig), 0);
+    }
+    s.pump();
+    EXPECT_FALSE(win::endSignalSeen());
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_FALSE(s.quitSeen());
 }
 
 TEST(EndSignals, TheProgramsOwnLoopEnds)
 {
+    Dispositions dfl(SIG_DFL);
     Session s;
     const StdWindow w = makeFrame("Clock");
     MessageLog log(w.client, {Msg::SaveApplication});
@@ -81,6 +123,7 @@ TEST(EndSignalsDeathTest, ASecondSignalWhileEndingEndsAtOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            Dispositions dfl(SIG_DFL);
             Session s;
             makeFrame("Clock");
             std::raise(SIGTERM);

@@ -15,6 +15,10 @@ public:
         timespec ts{};
         ::clock_gettime(CLOCK_REALTIME, &ts);
         std::tm tm{};
+        // The zone is looked up afresh each time (a cheap check when
+        // nothing changed), so a clock running for days follows the user
+        // into a new time zone.
+        ::tzset();
         ::localtime_r(&ts.tv_sec, &tm);
         DateTime d;
         d.year = tm.tm_year + 1900;

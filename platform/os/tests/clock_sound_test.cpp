@@ -51,6 +51,26 @@ TEST(Clock, SystemClockGivesLocalTime)
     EXPECT_LE(a, b);
 }
 
+TEST(Clock, ANewTimeZoneIsFollowedAtOnce)
+{
+    const char* tz = std::getenv("TZ");
+    const std::string saved = tz ? tz : "";
+    int shift = -1;
+    for (int attempt = 0; attempt < 3 && shift < 0; ++attempt) {
+        ::setenv("TZ", "UTC0", 1);
+        DateTime utc = currentDateTime();
+        ::setenv("TZ", "<+05>-5", 1);
+        DateTime east = currentDateTime();
+        if (utc.minute == east.minute)
+            shift = (east.hour - utc.hour + 24) % 24;
+    }
+    if (tz)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    EXPECT_EQ(shift, 5);
+}
+
 TEST(Clock, ASourceReplacesTheSystemClockUntilRemoved)
 {
     auto fake = std::make_shared<FixedClock>();

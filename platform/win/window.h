@@ -31,7 +31,8 @@ class Surface;
 // text) when no display can be opened. From then on SIGTERM, SIGINT and
 // SIGHUP end the program in order: SaveApplication to every frame's
 // client, then Quit, so getMessage returns false; a second one while
-// ending ends the program at once.
+// ending ends the program at once (one the program was started with
+// ignored stays ignored).
 bool initWindowSystem(int& argc, char** argv);
 
 // Whether the window system is running (initWindowSystem or a test session).

@@ -151,10 +151,10 @@ private:
         auto now = std::chrono::steady_clock::now();
         if (m_failed && now - m_lastFailure < kRetryAfter)
             return false;
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16NE;
-        spec.rate = kSampleRate;
-        spec.channels = 1;
+        pa_sample_spec sampleFormat{};
+        sampleFormat.format = PA_SAMPLE_S16NE;
+        sampleFormat.rate = kSampleRate;
+        sampleFormat.channels = 1;
         // A short buffer keeps the tones of a tune close to their beat.
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -163,7 +163,7 @@ private:
         attr.minreq = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(-1);
         int err = 0;
-        m_stream = pa_simple_new(nullptr, "Kestrel", PA_STREAM_PLAYBACK, nullptr, "Alarm", &spec, nullptr,
+        m_stream = pa_simple_new(nullptr, "Kestrel", PA_STREAM_PLAYBACK, nullptr, "Alarm", &sampleFormat, nullptr,
                                  &attr, &err);
         m_failed = m_stream == nullptr;
         if (m_failed) {

@@ -7,11 +7,13 @@ namespace organiser {
 namespace {
 
 // "/n:NAME" and "/t:NAME" name a file when the whole argument is longer
-// than 3 and shorter than 12 characters and its third is a colon.
+// than 3 and shorter than 12 characters and its third is a colon. The name
+// is upper-cased as the new-file panels name every file, so "/n:work"
+// opens the WORK.$N$ the panel made (file names are case-sensitive here).
 void applyFileOverride(std::string_view arg, std::string_view extension, std::string& fileName)
 {
     if (arg.size() > 3 && arg.size() < 12 && arg[2] == ':')
-        fileName = std::string(arg.substr(3)) + std::string(extension);
+        fileName = platform::cp437::toUpper(arg.substr(3)) + std::string(extension);
 }
 
 void scanOne(std::string_view arg, StartupOptions& o)

@@ -48,6 +48,8 @@ TEST(CommandLineScan, Table)
          with([](StartupOptions& o) { o.notePad = 'n'; o.noteFile = "WORK.$N$"; })},
         {"note_with_colon_normal", {"/N:WORK"},
          with([](StartupOptions& o) { o.notePad = 'N'; o.noteFile = "WORK.$N$"; })},
+        {"todo_name_upper_cased_as_the_panels_name_files", {"/t:work"},
+         with([](StartupOptions& o) { o.toDoList = 't'; o.toDoFile = "WORK.$T$"; })},
         {"note_without_colon_default_file", {"/nWORK"}, with([](StartupOptions& o) { o.notePad = 'n'; })},
         {"note_name_of_eight", {"/n:ABCDEFGH"},
          with([](StartupOptions& o) { o.notePad = 'n'; o.noteFile = "ABCDEFGH.$N$"; })},

@@ -126,13 +126,22 @@ TEST(CompanionSmoke, ClockStartsTheCalculatorBesideIt)
     smoke::Sandbox box;
     const auto calculator = std::filesystem::canonical(KESTREL_SMOKE_KSADDER);
     // Whatever calculator the clock started in the sandbox is ended with
-    // the test, however it ends.
+    // the test, however it ends, and before the sandbox goes: it saves its
+    // place there on the way out (a zombie is no longer listed, as its
+    // program can no longer be read).
     struct EndCalculators {
         std::filesystem::path exe, dir;
         ~EndCalculators()
         {
-            for (pid_t pid : processesOf(exe, dir))
+            std::vector<pid_t> left = processesOf(exe, dir);
+            for (pid_t pid : left)
                 ::kill(pid, SIGTERM);
+            for (int i = 0; i < 200 && !left.empty(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                left = processesOf(exe, dir);
+            }
+            for (pid_t pid : left)
+                ::kill(pid, SIGKILL);
         }
     } endCalculators{calculator, box.work()};
     std::vector<pid_t> started;

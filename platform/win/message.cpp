@@ -75,11 +75,12 @@ void runTasks()
     }
 }
 
-// Sleeps until a Qt event arrives or the next timer falls due.
-void waitForInput()
+// Sleeps until a Qt event arrives or the next timer the filter lets
+// through falls due.
+void waitForInput(const MessageFilter& filter)
 {
     std::int64_t wait = 60'000;
-    if (auto due = nextTimerDue()) wait = std::clamp<std::int64_t>(*due - monotonicMilliseconds(), 0, 60'000);
+    if (auto due = nextTimerDue(filter)) wait = std::clamp<std::int64_t>(*due - monotonicMilliseconds(), 0, 60'000);
     if (!QApplication::instance()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         return;
@@ -198,7 +199,7 @@ bool getMessage(Message& out, const MessageFilter& filter)
             }
             continue;
         }
-        waitForInput();
+        waitForInput(filter);
     }
 }
 

@@ -28,17 +28,27 @@ std::vector<Timer>& timers()
 
 }  // namespace
 
+namespace {
+
+bool timersPass(const MessageFilter& filter)
+{
+    return (filter.first == Msg::Null && filter.last == Msg::Null) || (Msg::Timer >= filter.first && Msg::Timer <= filter.last);
+}
+
+bool passes(const Timer& t, const MessageFilter& filter) { return !filter.hwnd || isChildOf(t.hwnd, filter.hwnd); }
+
+}  // namespace
+
 bool takeDueTimer(const MessageFilter& filter, bool take, Message& out)
 {
-    if (!(filter.first == Msg::Null && filter.last == Msg::Null) && !(Msg::Timer >= filter.first && Msg::Timer <= filter.last))
-        return false;
+    if (!timersPass(filter)) return false;
     auto& list = timers();
     if (list.empty()) return false;
     const std::int64_t now = monotonicMilliseconds();
     Timer* best = nullptr;
     for (Timer& t : list) {
         if (t.due > now) continue;
-        if (filter.hwnd && !isChildOf(t.hwnd, filter.hwnd)) continue;
+        if (!passes(t, filter)) continue;
         if (!best || t.due < best->due) best = &t;
     }
     if (!best) return false;
@@ -49,6 +59,15 @@ bool takeDueTimer(const MessageFilter& filter, bool take, Message& out)
         if (best->due <= now) best->due = now + best->period;
     }
     return true;
+}
+
+std::optional<std::int64_t> nextTimerDue(const MessageFilter& filter)
+{
+    std::optional<std::int64_t> next;
+    if (!timersPass(filter)) return next;
+    for (const Timer& t : timers())
+        if (passes(t, filter) && (!next || t.due < *next)) next = t.due;
+    return next;
 }
 
 void dropTimersFor(Hwnd hwnd)

@@ -126,6 +126,9 @@ void postTask(std::function<void()> task);
 void dropMessagesFor(Hwnd hwnd);
 // Timers: the due timer that passes the filter, rescheduling it when `take`.
 bool takeDueTimer(const MessageFilter& filter, bool take, Message& out);
+// When the next timer that passes the filter falls due, if any runs: a
+// filtered wait never wakes for a timer it would not take.
+std::optional<std::int64_t> nextTimerDue(const MessageFilter& filter);
 void dropTimersFor(Hwnd hwnd);
 void resetTimers();
 void resetQueue();

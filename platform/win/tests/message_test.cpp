@@ -4,6 +4,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <vector>
 
 #include "platform/core/error.h"
@@ -125,6 +127,35 @@ TEST(MessageQueue, GetMessageWaitsForTimersOnTheFakeClock)
     EXPECT_EQ(m.msg, Msg::Timer);
     EXPECT_EQ(m.mp1, 3u);
     EXPECT_EQ(s.milliseconds(), 1000);
+}
+
+TEST(MessageQueue, FilteredWaitSleepsPastATimerItWouldNotTake)
+{
+    Session s;
+    const Hwnd a = makeWindow(0, "PlainA");
+    const Hwnd b = makeWindow(0, "PlainB");
+    startTimer(b, 1, 10);
+    s.stepClock(20);   // b's timer is due, but the wait is for a alone
+    int looks = 0;
+    IdleHook previous = setIdleHook([&] {
+        ++looks;
+        return false;
+    });
+    QTimer::singleShot(100, [a] { postMessage(a, userMessage(5)); });
+    Message m;
+    ASSERT_TRUE(getMessage(m, MessageFilter{a}));
+    EXPECT_EQ(m.msg, userMessage(5));
+    // Once per wakening, not once per turn of a spinning loop.
+    EXPECT_LT(looks, 20);
+    // Timers outside the filter's message range are no reason to wake either.
+    looks = 0;
+    QTimer::singleShot(100, [a] { postMessage(a, userMessage(6)); });
+    ASSERT_TRUE(getMessage(m, MessageFilter{kNoWindow, userMessage(6), userMessage(6)}));
+    EXPECT_EQ(m.msg, userMessage(6));
+    EXPECT_LT(looks, 20);
+    setIdleHook(std::move(previous));
+    ASSERT_TRUE(peekMessage(m));
+    EXPECT_EQ(m.msg, Msg::Timer);   // still there for an unfiltered look
 }
 
 TEST(MessageQueue, AProgramsOwnLoopRunsForSimulatedTime)

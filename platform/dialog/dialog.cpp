@@ -366,16 +366,20 @@ Hwnd createDialog(Hwnd owner, const DialogTemplate& t, DialogProc proc, const vo
     }
     MResult focused = sendMessage(w.client, Msg::InitDialog, mpFromHwnd(firstFocus), mpFromPointer(createData));
     DialogState* s = stateOf(w.client);
-    if (!s)  // the procedure destroyed its dialog
+    if (!s) {  // the procedure destroyed its dialog
+        setLastError("createDialog: dialog " + std::to_string(t.id) + " was destroyed while it was being made");
         return kNoWindow;
+    }
     if (show && !s->dismissed) {
         showDialog(*s);
         // Lets the window system activate the dialog now, so the focus
         // events of its activation do not arrive after the program's first
         // own focus changes.
         processWindowEvents();
-        if (!stateOf(w.client))
+        if (!stateOf(w.client)) {
+            setLastError("createDialog: dialog " + std::to_string(t.id) + " was destroyed while it was being shown");
             return kNoWindow;
+        }
     }
     if (!focused || !isChildOf(focusWindow(), w.client))
         focusFirstControl(w.client);

@@ -627,6 +627,25 @@ TEST_F(DialogTest, QuitOrAnEarlyDismissEndsTheRun)
     EXPECT_EQ(m_dialogs.shown().size(), 1u);  // only the first run was shown
 }
 
+TEST_F(DialogTest, DialogDestroyedByItsProcedureWhileMadeFailsWithAReason)
+{
+    m_inner = [](Hwnd d, Msg msg, MParam mp1, MParam mp2) -> MResult {
+        if (msg == Msg::InitDialog) {
+            destroyWindow(dialogFrame(d));
+            return 1;
+        }
+        return defaultDialogProc(d, msg, mp1, mp2);
+    };
+    clearLastError();
+    EXPECT_EQ(dialogBox(kDesktop, kSmall, recorder()), kDidError);
+    EXPECT_TRUE(takeLastError().has_value());
+    clearLastError();
+    EXPECT_EQ(loadDialog(kDesktop, kSmall, recorder()), kNoWindow);
+    EXPECT_TRUE(takeLastError().has_value());
+    EXPECT_TRUE(openDialogs().empty());
+    EXPECT_TRUE(m_dialogs.shown().empty());
+}
+
 TEST_F(DialogTest, EntryFieldSelectionAndChangedFlag)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {

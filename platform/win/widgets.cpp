@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
@@ -227,8 +228,10 @@ private:
             iconMouse(p->handle, e, kind);
             return;
         }
-        const int x = int(e->position().x());
-        const int y = w->pos.cy - 1 - int(e->position().y());
+        // A position between pels belongs to the pel it falls in (rounding
+        // towards zero would pull points just left of or above the window in).
+        const int x = int(std::floor(e->position().x()));
+        const int y = w->pos.cy - 1 - int(std::floor(e->position().y()));
         Hwnd target = m_hwnd;
         Point at{x, y};
         if (Hwnd cap = captureWindow(); cap && cap != m_hwnd) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/core/error.h"
@@ -365,6 +366,38 @@ TEST(Mouse, CaptureTakesTheMouseWherever)
     s.click(child, 1, 2);
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].hwnd, child);
+}
+
+TEST(Mouse, PointsBetweenPelsBelongToThePelTheyFallIn)
+{
+    // Positions between pels (a scaled screen, a smooth pointing device)
+    // just outside the left or top edge are outside the window, not on its
+    // first column or top row.
+    Session s;
+    const StdWindow w = makeFrame();
+    MessageLog log(w.client, {Msg::MouseMove});
+    setCapture(w.client);
+    QWidget* widget = windowWidget(w.client);
+    ASSERT_NE(widget, nullptr);
+    const int cy = windowPos(w.client)->cy;
+    struct Case {
+        QPointF qt;
+        Point expected;
+    };
+    const Case cases[] = {
+        {{-0.5, cy - 0.5}, {-1, 0}},
+        {{0.5, -0.5}, {0, cy}},
+        {{3.7, cy - 1.2}, {3, 1}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        QMouseEvent e(QEvent::MouseMove, c.qt, widget->mapToGlobal(c.qt), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &e);
+        s.pump();
+        ASSERT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(mousePoint(log.entries()[0].mp1), c.expected) << c.qt.x() << ", " << c.qt.y();
+    }
+    setCapture(kNoWindow);
 }
 
 }  // namespace

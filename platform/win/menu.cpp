@@ -73,6 +73,9 @@ constexpr struct {
 bool matches(const Accelerator& a, const KeyInfo& k)
 {
     if (a.ctrl != k.ctrl() || a.alt != k.alt()) return false;
+    // The space bar comes as the character " " without a virtual key.
+    if (a.key == VirtualKey::Space && !k.isVirtual())
+        return k.isChar() && !k.deadKey() && k.character == ' ' && a.shift == k.shift();
     if (a.key != VirtualKey::None) return k.isVirtual() && k.key == a.key && a.shift == k.shift();
     if (!k.isChar() || k.deadKey()) return false;
     if (a.ctrl || a.alt) return std::tolower(a.character) == std::tolower(k.character);

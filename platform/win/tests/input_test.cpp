@@ -195,6 +195,27 @@ TEST(Accelerators, DeliverCommandsInsteadOfKeys)
     }
 }
 
+TEST(Accelerators, ASpaceAcceleratorMatchesTheSpaceBar)
+{
+    // The space bar arrives as the character " "; a table's "Space" entry
+    // is that key.
+    Session s;
+    const StdWindow w = makeFrame();
+    Accelerator space;
+    space.key = VirtualKey::Space;
+    space.ctrl = true;
+    space.command = 601;
+    ASSERT_TRUE(setFrameAccelerators(w.frame, {space}));
+    MessageLog log(w.client, {Msg::Command});
+    s.key(VirtualKey::Space, kCtrl);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(int(log.entries()[0].mp1), 601);
+    log.clear();
+    s.key(VirtualKey::Space);   // without Ctrl it stays a typed space
+    s.key(VirtualKey::Space, Modifiers{true, true, false});
+    EXPECT_TRUE(log.entries().empty());
+}
+
 TEST(Accelerators, DisabledItemRefusesItsAcceleratorAndAltF4Closes)
 {
     Session s;

@@ -416,8 +416,12 @@ bool destroyWindow(Hwnd hwnd)
     const std::vector<Hwnd> children = w->children;
     for (Hwnd c : children)
         if (find(c)) destroyWindow(c);
+    // By handle: destroying one owned window may take others with it.
+    std::vector<Hwnd> owned;
     for (Window* o : allWindows())
-        if (o->owner == hwnd && !o->destroying) destroyWindow(o->handle);
+        if (o->owner == hwnd) owned.push_back(o->handle);
+    for (Hwnd o : owned)
+        if (Window* ow = find(o); ow && !ow->destroying) destroyWindow(o);
     w = find(hwnd);
     if (!w) return true;
     State& s = state();
@@ -713,7 +717,14 @@ bool setFocus(Hwnd hwnd)
     if (hwnd && !findOrError(hwnd, "setFocus")) return false;
     if (hwnd == s.focus) return true;
     // Taking the focus activates the window's top-level window.
-    if (hwnd) activate(topLevelOf(hwnd));
+    if (hwnd) {
+        activate(topLevelOf(hwnd));
+        if (!find(hwnd)) {
+            fail("setFocus", "the window was destroyed while it was being activated");
+            return false;
+        }
+        if (hwnd == s.focus) return true;
+    }
     const Hwnd old = s.focus;
     s.focus = hwnd;
     if (Window* w = find(hwnd)) {

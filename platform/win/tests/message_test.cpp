@@ -534,6 +534,56 @@ TEST(Windows, CreateRefusedDestroysTheWindow)
     EXPECT_TRUE(childWindows(kDesktop).empty());
 }
 
+TEST(Windows, OwnedWindowsDestroyingEachOtherAreEachDestroyedOnce)
+{
+    // The first owned window takes the second (its own child, also owned
+    // by the owner) with it while the owner's windows are being destroyed.
+    Session s;
+    int destroyed = 0;
+    registerClass("OwnedPlain", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Destroy) ++destroyed;
+        return defaultWindowProc(h, m, a, b);
+    });
+    const Hwnd owner = makeWindow(kStyleVisible, "OwnerPlain");
+    CreateParams p;
+    p.className = "OwnedPlain";
+    p.owner = owner;
+    const Hwnd first = createWindow(p);
+    p.parent = first;
+    const Hwnd second = createWindow(p);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(destroyWindow(owner));
+    EXPECT_FALSE(isWindow(first));
+    EXPECT_FALSE(isWindow(second));
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST(Windows, FocusIsNotGivenToAWindowDestroyedOnItsWay)
+{
+    // The window's frame-level window is destroyed while it is activated
+    // for the focus: the focus must not name a window that is gone.
+    Session s;
+    registerClass("GoneOnActivate", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Activate && a == 1) {
+            destroyWindow(h);
+            return 0;
+        }
+        return defaultWindowProc(h, m, a, b);
+    });
+    const Hwnd keep = makeWindow(kStyleVisible, "KeepFocus");
+    ASSERT_TRUE(setFocus(keep));
+    CreateParams p;
+    p.className = "GoneOnActivate";
+    p.style = kStyleVisible;
+    p.pos = {10, 10, 40, 30};
+    const Hwnd gone = createWindow(p);
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(setFocus(gone));
+    EXPECT_FALSE(isWindow(gone));
+    EXPECT_TRUE(focusWindow() == kNoWindow || isWindow(focusWindow()));
+    EXPECT_TRUE(activeWindow() == kNoWindow || isWindow(activeWindow()));
+}
+
 TEST(Windows, FocusMessagesAndDisabledWindowsGetNoInput)
 {
     Session s;

@@ -329,9 +329,17 @@ bool windowSystemRunning() { return windowSystemUp(); }
 void resetWindows()
 {
     State& s = state();
-    const std::vector<Hwnd> tops = s.desktopChildren;
-    for (Hwnd h : tops) destroyWindow(h);
-    for (Window* w : allWindows()) destroyWindow(w->handle);
+    // By handle, and again for windows made while others were destroyed
+    // (a Destroy may make new ones); one window may take others with it.
+    for (int round = 0; round < 8 && !s.windows.empty(); ++round) {
+        const std::vector<Hwnd> tops = s.desktopChildren;
+        for (Hwnd h : tops)
+            if (find(h)) destroyWindow(h);
+        std::vector<Hwnd> rest;
+        for (Window* w : allWindows()) rest.push_back(w->handle);
+        for (Hwnd h : rest)
+            if (find(h)) destroyWindow(h);
+    }
     s.focus = s.capture = s.active = kNoWindow;
     resetTimers();
     resetQueue();

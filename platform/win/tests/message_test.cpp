@@ -584,6 +584,36 @@ TEST(Windows, FocusIsNotGivenToAWindowDestroyedOnItsWay)
     EXPECT_TRUE(activeWindow() == kNoWindow || isWindow(activeWindow()));
 }
 
+TEST(Windows, ResetDestroysWindowsMadeWhileOthersWereDestroyed)
+{
+    // A window's Destroy makes a new window with a child; the reset takes
+    // both, the child with its parent.
+    Session s;
+    registerClass("HeirChild", plainProc);
+    registerClass("Heir", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Create) {
+            CreateParams c;
+            c.parent = h;
+            c.className = "HeirChild";
+            createWindow(c);
+        }
+        return defaultWindowProc(h, m, a, b);
+    });
+    registerClass("Bequeather", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Destroy) {
+            CreateParams c;
+            c.className = "Heir";
+            createWindow(c);
+        }
+        return defaultWindowProc(h, m, a, b);
+    });
+    CreateParams p;
+    p.className = "Bequeather";
+    ASSERT_TRUE(createWindow(p));
+    resetWindows();
+    EXPECT_TRUE(childWindows(kDesktop).empty());
+}
+
 TEST(Windows, FocusMessagesAndDisabledWindowsGetNoInput)
 {
     Session s;

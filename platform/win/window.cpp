@@ -212,7 +212,9 @@ void applyPos(Window& w, const WindowPos& pos, bool fromQt)
             setInvalid(*again, {0, 0, again->pos.cx, again->pos.cy}, true);
         } else {
             if (again->pos.cx > old.cx) setInvalid(*again, {old.cx, 0, again->pos.cx - old.cx, again->pos.cy}, true);
-            if (again->pos.cy > old.cy) setInvalid(*again, {0, old.cy, again->pos.cx, again->pos.cy - old.cy}, true);
+            // A window that paints at once may be gone after the first part.
+            if ((again = find(h)) && again->pos.cy > old.cy)
+                setInvalid(*again, {0, old.cy, again->pos.cx, again->pos.cy - old.cy}, true);
         }
     } else if (old.x != w.pos.x || old.y != w.pos.y) {
         callProc(w, Msg::Move, 0, 0);
@@ -284,6 +286,12 @@ Hwnd createWindowWith(const CreateParams& params, const std::function<void(Windo
     if (!again) return kNoWindow;
     if (again->visible) {
         setInvalid(*again, {0, 0, again->pos.cx, again->pos.cy}, true);
+        // A window that paints at once may destroy itself while painting.
+        again = find(h);
+        if (!again) {
+            fail("createWindow", "the window was destroyed while it first painted");
+            return kNoWindow;
+        }
         if (again->widget && !(again->frame && again->frame->minimised) && !insideIcon(*again)) again->widget->show();
     }
     return h;
@@ -615,8 +623,13 @@ WindowProc windowProc(Hwnd hwnd)
 namespace {
 void invalidateTree(Window& w)
 {
+    // A window that paints at once may destroy itself or its children.
+    const Hwnd h = w.handle;
     setInvalid(w, {0, 0, w.pos.cx, w.pos.cy}, true);
-    for (Hwnd c : w.children)
+    Window* again = find(h);
+    if (!again) return;
+    const std::vector<Hwnd> children = again->children;
+    for (Hwnd c : children)
         if (Window* cw = find(c); cw && cw->visible) invalidateTree(*cw);
 }
 }  // namespace
@@ -905,7 +918,11 @@ bool invalidateRect(Hwnd hwnd, const std::optional<Rect>& rect, bool children)
 {
     Window* w = findOrError(hwnd, "invalidateRect");
     if (!w) return false;
-    if (w->surface || !w->frame) setInvalid(*w, rect ? toGfx(*rect) : gfx::Rect{0, 0, w->pos.cx, w->pos.cy}, false);
+    if (w->surface || !w->frame) {
+        setInvalid(*w, rect ? toGfx(*rect) : gfx::Rect{0, 0, w->pos.cx, w->pos.cy}, false);
+        // A window that paints at once may destroy itself while painting.
+        if (!(w = find(hwnd))) return true;
+    }
     if (children || w->frame) {
         const std::vector<Hwnd> list = w->children;
         for (Hwnd c : list) {

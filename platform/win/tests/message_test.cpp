@@ -407,6 +407,67 @@ TEST(Painting, AProcedureThatIgnoresPaintIsNotAskedForeverAndSyncPaintIsAtOnce)
     EXPECT_EQ(syncPaints, 2);
 }
 
+TEST(Painting, ShowingAParentWhoseSyncPaintChildrenGoAwayWhilePainting)
+{
+    // Each child paints at once when the parent is shown, and is destroyed
+    // by its own Paint: the showing goes on through the rest.
+    Session s;
+    int painted = 0;
+    registerClass("SelfEnding", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Paint) {
+            ++painted;
+            destroyWindow(h);
+            return 0;
+        }
+        return defaultWindowProc(h, m, a, b);
+    }, kClassSyncPaint);
+    const Hwnd parent = makeWindow(0, "ParentOfSelfEnding");
+    for (int i = 0; i < 3; ++i) {
+        CreateParams c;
+        c.parent = parent;
+        c.className = "SelfEnding";
+        c.style = kStyleVisible;
+        c.pos = {i * 10, 0, 10, 10};
+        ASSERT_TRUE(createWindow(c));
+    }
+    EXPECT_TRUE(showWindow(parent, true));
+    EXPECT_EQ(painted, 3);
+    EXPECT_TRUE(childWindows(parent).empty());
+
+    // The same window gone in its first paint, in an invalidation and in a
+    // growth in both directions.
+    CreateParams c;
+    c.className = "SelfEnding";
+    c.pos = {0, 0, 10, 10};
+    c.style = kStyleVisible;
+    EXPECT_FALSE(createWindow(c));
+    c.style = 0;
+    Hwnd h = createWindow(c);
+    ASSERT_TRUE(h);
+    showWindow(h, true);
+    EXPECT_FALSE(isWindow(h));
+    registerClass("SelfEndingOnSecond", [&](Hwnd hh, Msg m, MParam a, MParam b) -> MResult {
+        if (m == Msg::Paint) {
+            validateRect(hh);
+            if (++painted == 2) destroyWindow(hh);
+            return 0;
+        }
+        return defaultWindowProc(hh, m, a, b);
+    }, kClassSyncPaint);
+    c.className = "SelfEndingOnSecond";
+    c.style = kStyleVisible;
+    painted = 0;
+    h = createWindow(c);   // the first paint comes with the creation
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(invalidateRect(h, std::nullopt, true));
+    EXPECT_FALSE(isWindow(h));
+    painted = 0;
+    h = createWindow(c);
+    ASSERT_TRUE(h);
+    setWindowPos(h, kNoWindow, 0, 0, 20, 20, kSwpSize);
+    EXPECT_FALSE(isWindow(h));
+}
+
 TEST(Painting, SizeRedrawInvalidatesAllAndEraseFillsWhite)
 {
     Session s;

@@ -22,7 +22,8 @@ constexpr int kAllClearSpacers = 5;
 
 void copyToSlot(TallySlot& slot, std::string_view text) {
     const std::size_t n = std::min<std::size_t>(text.size(), kLineCharacters);
-    std::memcpy(slot.text, text.data(), n);
+    if (n > 0)  // an empty view may hold no buffer at all
+        std::memcpy(slot.text, text.data(), n);
     std::memset(slot.text + n, 0, kSlotBytes - n);
 }
 

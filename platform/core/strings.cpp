@@ -6,6 +6,7 @@
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/core/resource.h"
+#include "platform/core/text_lines.h"
 
 namespace platform {
 namespace {
@@ -24,16 +25,11 @@ Table& table()
 bool parse(std::string_view text, std::map<int, std::string>& out)
 {
     int lineNo = 0;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        std::size_t p = line.find_first_not_of(" \t");
-        if (p == std::string_view::npos || line[p] == '#')
+    std::string_view line;
+    while (nextLine(text, line, lineNo)) {
+        if (isBlankOrComment(line))
             continue;
+        std::size_t p = line.find_first_not_of(" \t");
         int id = 0;
         bool digits = false;
         while (p < line.size() && line[p] >= '0' && line[p] <= '9') {

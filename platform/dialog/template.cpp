@@ -38,6 +38,7 @@
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/core/resource.h"
+#include "platform/core/text_lines.h"
 
 namespace platform {
 namespace {
@@ -209,15 +210,9 @@ bool parseDialogTemplates(std::string_view text, std::vector<DialogTemplate>& ou
     std::vector<DialogTemplate> parsed;
     DialogTemplate* open = nullptr;
     int lineNo = 0;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#')
+    std::string_view line;
+    while (nextLine(text, line, lineNo)) {
+        if (isBlankOrComment(line))
             continue;
         std::vector<std::string> w;
         if (!splitWords(line, w))

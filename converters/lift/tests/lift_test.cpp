@@ -9,6 +9,7 @@
 #include "converters/lift/lift_run.h"
 #include "converters/lift/short_records.h"
 #include "platform/os/profile.h"
+#include "platform/testing/work_directory.h"
 
 namespace converters {
 namespace {
@@ -95,28 +96,8 @@ TEST(ShortNotes, LineWidthFollowsFileSize)
 
 class LiftRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_old = std::filesystem::current_path();
-        char pattern[] = "/tmp/kslift-XXXXXX";
-        m_dir = mkdtemp(pattern);
-        std::filesystem::current_path(m_dir);
-        platform::profile::setPath(m_dir + "/profile.ini");
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
-    }
-    static std::string read(const char* name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::filesystem::path m_old;
-    std::string m_dir;
+    static std::string read(const char* name) { return platform::testing::WorkDirectory::read(name); }
+    platform::testing::WorkDirectory m_work{"kslift"};
 };
 
 TEST_F(LiftRun, NothingToConvert)

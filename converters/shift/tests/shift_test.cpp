@@ -9,6 +9,7 @@
 
 #include "converters/shift/binary_diary.h"
 #include "converters/shift/shift_run.h"
+#include "platform/testing/work_directory.h"
 
 namespace converters {
 namespace {
@@ -86,20 +87,7 @@ TEST(BinaryDiary, CutPairAtTheEndKeepsTheCompletionFlag)
 
 class ShiftRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_old = std::filesystem::current_path();
-        char pattern[] = "/tmp/ksshift-XXXXXX";
-        m_dir = mkdtemp(pattern);
-        std::filesystem::current_path(m_dir);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
-    }
-    std::filesystem::path m_old;
-    std::string m_dir;
+    platform::testing::WorkDirectory m_work{"ksshift"};
 };
 
 TEST_F(ShiftRun, NoOldFile)
@@ -125,10 +113,7 @@ TEST_F(ShiftRun, ConvertsAndKeepsTheOldFile)
               "Converting...\n\n"
               "File Conversion Completed\n"
               "1 Diary Entries Converted\n");
-    std::ifstream in("KESTREL.D$$", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), "90/07/04 09:30 10:45 15   " + pad30("Dentist") + "  |\r\n");
+    EXPECT_EQ(m_work.read("KESTREL.D$$"), "90/07/04 09:30 10:45 15   " + pad30("Dentist") + "  |\r\n");
     EXPECT_TRUE(std::filesystem::exists("KESTREL.$$D"));
 }
 

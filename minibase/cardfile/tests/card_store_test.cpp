@@ -10,6 +10,7 @@
 
 #include "minibase/cardfile/card_store.h"
 #include "minibase/index/card_browser.h"
+#include "platform/testing/work_directory.h"
 
 namespace minibase {
 namespace {
@@ -48,40 +49,18 @@ CardLines card(std::initializer_list<std::string_view> texts)
 
 class CardStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_old = std::filesystem::current_path();
-        char pattern[] = "/tmp/kscards-XXXXXX";
-        m_dir = mkdtemp(pattern);
-        std::filesystem::current_path(m_dir);
-        store.setFileName("CARDS.$$F");
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
-    }
-    void writeFile(const std::string& bytes)
-    {
-        std::ofstream("CARDS.$$F", std::ios::binary) << bytes;
-    }
-    std::string fileBytes()
-    {
-        std::ifstream in("CARDS.$$F", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void SetUp() override { store.setFileName("CARDS.$$F"); }
+    void writeFile(const std::string& bytes) { m_work.write("CARDS.$$F", bytes); }
+    std::string fileBytes() { return m_work.read("CARDS.$$F"); }
     std::string keyText(int position) const
     {
         const CardKey& k = store.keyAt(position);
         return std::string(k.begin(), k.end());
     }
 
+    platform::testing::WorkDirectory m_work{"kscards"};
     Recorder reporter;
     CardStore store{reporter};
-    std::filesystem::path m_old;
-    std::string m_dir;
 };
 
 const std::string kThree = header("Name    Phone") + "Miller|555 123||||||Boss|\r\n" +
@@ -281,10 +260,7 @@ TEST_F(CardStoreTest, CreateFile)
     ASSERT_TRUE(store.createFile("NEW.$$F"));
     store.setFileName("NEW.$$F");
     EXPECT_EQ(store.cardCount(), 1);
-    std::ifstream in("NEW.$$F", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), header() + " | | | | | | | |\r\n");
+    EXPECT_EQ(m_work.read("NEW.$$F"), header() + " | | | | | | | |\r\n");
     EXPECT_FALSE(store.createFile("NEW.$$F"));
     EXPECT_EQ(reporter.messages, std::vector<int>{330});
 }

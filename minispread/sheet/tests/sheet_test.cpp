@@ -2,6 +2,8 @@
 // ".$$S" file written and read back byte for byte in a temporary folder.
 #include <gtest/gtest.h>
 
+#include "platform/testing/work_directory.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,32 +148,11 @@ TEST(Entering, ClearSheetEmptiesEverything)
 
 class SheetFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/ksledger-test-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        m_dir = templ;
-        m_oldCwd = fs::current_path();
-        fs::current_path(m_dir);
-        platform::profile::setPath(m_dir + "/profile.ini");
-    }
-    void TearDown() override
-    {
-        fs::current_path(m_oldCwd);
-        fs::remove_all(m_dir);
-    }
-
     static void writeBytes(const std::string& name, const std::string& bytes)
     {
-        std::ofstream(name, std::ios::binary) << bytes;
+        platform::testing::WorkDirectory::write(name, bytes);
     }
-    static std::string readBytes(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string readBytes(const std::string& name) { return platform::testing::WorkDirectory::read(name); }
 
     // A small household sheet as the user would enter it.
     void enterBudget(Sheet& sheet)
@@ -204,9 +185,8 @@ protected:
         EXPECT_EQ(sheet.cell(1, 2).formula(), pad("A2+B2", 30));
     }
 
+    platform::testing::WorkDirectory m_work{"ksledger-test"};
     Recorder m_rec;
-    std::string m_dir;
-    fs::path m_oldCwd;
 };
 
 TEST_F(SheetFile, SaveWritesTheTextLayout)
@@ -410,7 +390,7 @@ TEST_F(SheetFile, NameOutsideTheFolderIsRefused)
     EXPECT_FALSE(sheet.saveSheet("../ESCAPE.$$S"));
     ASSERT_EQ(m_rec.messages.size(), 1u);
     EXPECT_EQ(m_rec.messages[0].stringId, 303);
-    EXPECT_FALSE(fs::exists(fs::path(m_dir).parent_path() / "ESCAPE.$$S"));
+    EXPECT_FALSE(fs::exists(m_work.path().parent_path() / "ESCAPE.$$S"));
     EXPECT_EQ(sheet.sheetFileName(), "");
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/work_directory.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -25,21 +27,9 @@ protected:
     void SetUp() override
     {
         m_previous = platform::setSoundSink({{}, [this](int f, int ms) { tones.emplace_back(f, ms); }});
-        m_old = std::filesystem::current_path();
-        char tmpl[] = "/tmp/kestrel-tunes-XXXXXX";
-        m_dir = mkdtemp(tmpl);
-        std::filesystem::current_path(m_dir);
     }
-    void TearDown() override
-    {
-        platform::setSoundSink(m_previous);
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
-    }
-    static void writeFile(const std::string& bytes)
-    {
-        std::ofstream(kTuneFile, std::ios::binary) << bytes;
-    }
+    void TearDown() override { platform::setSoundSink(m_previous); }
+    static void writeFile(const std::string& bytes) { platform::testing::WorkDirectory::write(kTuneFile, bytes); }
     TuneLoadResult load(TuneTable& table)
     {
         return loadTunes(table, [this](int id) { messages.push_back(id); });
@@ -50,8 +40,7 @@ protected:
 
 private:
     platform::SoundSink m_previous;
-    std::filesystem::path m_old;
-    std::filesystem::path m_dir;
+    platform::testing::WorkDirectory m_work{"kestrel-tunes"};
 };
 
 Tune tuneOf(std::initializer_list<NoteSlot> slots, int tempo = 100)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/work_directory.h"
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -52,30 +54,8 @@ DiaryLine makeLine(const char* start, std::string_view description, char complet
 
 class DiaryStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_old = std::filesystem::current_path();
-        char tmpl[] = "/tmp/kestrel-diary-XXXXXX";
-        m_dir = mkdtemp(tmpl);
-        std::filesystem::current_path(m_dir);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
-    }
-
-    std::string fileBytes() const
-    {
-        std::ifstream in(kDefaultDiaryFile, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void writeFile(const std::string& bytes) const
-    {
-        std::ofstream(kDefaultDiaryFile, std::ios::binary) << bytes;
-    }
+    std::string fileBytes() const { return m_work.read(kDefaultDiaryFile); }
+    void writeFile(const std::string& bytes) const { m_work.write(kDefaultDiaryFile, bytes); }
     static std::string record(const char* date, const DiaryLine& line)
     {
         DiaryRecord r;
@@ -110,8 +90,7 @@ protected:
     DiaryStore store{reporter};
 
 private:
-    std::filesystem::path m_old;
-    std::filesystem::path m_dir;
+    platform::testing::WorkDirectory m_work{"kestrel-diary"};
 };
 
 }  // namespace

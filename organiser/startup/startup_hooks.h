@@ -28,6 +28,16 @@ struct MainHooks {
     std::function<void(platform::Hwnd client)> clockTick;    // each tick of timer 1
     std::function<void(platform::Hwnd client)> openOptionsPanel;
 
+    // Between the windows of the main program; each is filled by the part
+    // that owns the service and empty while that part is not built.
+    std::function<void()> rebuildDiaryAlarms;     // clock: today's diary alarms (after a save of today's page of the default diary)
+    std::function<void()> dayChanged;             // diary: Refresh today, then the calendar and the diary page
+    std::function<void()> refreshMonthlySummary;  // summary: repaint after a diary change or the day change
+    std::function<void(int day, int month, int year)> openDiaryPage;  // diary: the page of a date
+    // to-do list: a diary line (its clipboard form "KestrelD...") into the
+    // to-do window; false (the caller beeps) while no to-do window exists.
+    std::function<bool(const std::string& diaryClipText)> copyDiaryLineToToDo;
+
     // Closing: false when the user cancelled (or the save failed).
     std::function<bool()> settleDiaryPage;
     std::function<bool()> settleToDoList;

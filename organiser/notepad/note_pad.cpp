@@ -419,6 +419,7 @@ void NoteEditor::pressAt(NoteCell cell)
     m_markKind = MarkKind::Block;
     m_corner1 = m_corner2 = {m_line, position()};
     m_markState = MarkState::FirstCorner;
+    m_dragged = false;
 }
 
 void NoteEditor::dragTo(NoteCell cell)
@@ -426,12 +427,13 @@ void NoteEditor::dragTo(NoteCell cell)
     if (m_markState != MarkState::FirstCorner || m_markKind != MarkKind::Block)
         return;
     m_corner2 = {std::clamp(cell.line, 0, kLastLine), std::clamp(cell.position, 0, kNoteLastPosition)};
+    m_dragged = m_dragged || m_corner2.line != m_corner1.line || m_corner2.position != m_corner1.position;
 }
 
 void NoteEditor::release()
 {
     if (m_markState == MarkState::FirstCorner && m_markKind == MarkKind::Block)
-        m_markState = MarkState::Complete;
+        m_markState = m_dragged ? MarkState::Complete : MarkState::None;
 }
 
 // ---- clipboard ------------------------------------------------------------------------

@@ -131,7 +131,8 @@ public:
     void pressAt(NoteCell cell);
     // Dragging: the second corner follows the pointer.
     void dragTo(NoteCell cell);
-    // The button released: the mark is complete.
+    // The button released: the mark is complete; a click that never left
+    // its cell marks nothing.
     void release();
     // Moves the cursor without marking (button 2).
     void moveTo(NoteCell cell);
@@ -168,6 +169,7 @@ private:
     MarkKind m_markKind = MarkKind::Block;
     NoteCell m_corner1;
     NoteCell m_corner2;
+    bool m_dragged = false;
 };
 
 }  // namespace organiser

@@ -143,6 +143,16 @@ State& state()
     return s;
 }
 
+void forget()
+{
+    State& s = state();
+    s.pad.clear();
+    s.editor.reset();
+    s.editor.setChanged(false);
+    s.initialised = false;
+    s.fileName.clear();
+}
+
 std::string caption()
 {
     return platform::loadString(kCaptionString).value_or("Note-Pad");
@@ -181,16 +191,24 @@ void drawPage()
     for (int r = 0; r < kNotePageLines; ++r) {
         const int y = kRowBase - kRowStep * r;
         const std::string_view line = s.pad.line(r);
-        for (int c = 0; c < kNoteVisibleColumns; ++c) {
-            const int p = e.scrollOffset() + c;
-            const bool inMark = mark && area.contains(r, p);
-            char ch = line[p];
-            int colour = fore;
-            if (r == e.line() && p == e.position() && s.focused && s.cursorShown) {
-                ch = static_cast<char>(e.insertMode() ? 0x02 : 0x01);
-                colour = colourOf(ColourSlot::Cursor);
-            }
-            text(kTextX + c * kCell, y, std::string_view(&ch, 1), colour, inMark ? marked : back);
+        const std::string_view shown = line.substr(e.scrollOffset(), kNoteVisibleColumns);
+        // The row in at most three runs: before, inside and after the mark.
+        int from = kNoteVisibleColumns, to = kNoteVisibleColumns;
+        if (mark && r >= area.top && r <= area.bottom) {
+            from = std::clamp(area.left - e.scrollOffset(), 0, kNoteVisibleColumns);
+            to = std::clamp(area.right - e.scrollOffset() + 1, 0, kNoteVisibleColumns);
+        }
+        if (from > 0)
+            text(kTextX, y, shown.substr(0, from), fore, back);
+        if (to > from)
+            text(kTextX + from * kCell, y, shown.substr(from, to - from), fore, marked);
+        if (to < kNoteVisibleColumns)
+            text(kTextX + to * kCell, y, shown.substr(to), fore, back);
+        if (r == e.line() && s.focused && s.cursorShown) {
+            const char glyph = static_cast<char>(e.insertMode() ? 0x02 : 0x01);
+            const bool inMark = mark && area.contains(r, e.position());
+            text(kTextX + e.column() * kCell, y, std::string_view(&glyph, 1), colourOf(ColourSlot::Cursor),
+                 inMark ? marked : back);
         }
         bool more = false;
         for (int p = e.scrollOffset() + kNoteVisibleColumns; p <= kNoteLastPosition - 1; ++p)

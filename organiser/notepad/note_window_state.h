@@ -34,6 +34,9 @@ struct State {
 };
 
 State& state();
+// Forgets the pages and their file, as at the start of the program (the
+// window must be closed).
+void forget();
 
 std::string caption();
 void updateTitle();

@@ -159,6 +159,16 @@ State& state()
     return s;
 }
 
+void forget()
+{
+    State& s = state();
+    clearToDoList(s.list);
+    s.initialised = false;
+    s.fileName.clear();
+    s.changed = false;
+    s.editor.reset();
+}
+
 std::string caption()
 {
     return platform::loadString(kCaptionString).value_or("ToDo-List");
@@ -272,7 +282,8 @@ bool Owner::validateRow(int row)
         return true;
     }
     drawRow(row);
-    std::string message = foundation::messagePanelText(kMsgToDoDateInvalid) +
+    // String 730 ends in a blank: the date picture follows it.
+    std::string message = platform::loadString(kMsgToDoDateInvalid).value_or("") +
                           toDoDateHint(foundation::programSettings().national);
     platform::messageBox(s.client ? s.client : platform::kDesktop, message, caption(),
                          foundation::kPanelOkWarning);

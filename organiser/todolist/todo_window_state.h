@@ -55,6 +55,9 @@ struct State {
 };
 
 State& state();
+// Forgets the list and its file, as at the start of the program (the
+// window must be closed).
+void forget();
 
 // The caption (string 726) and the title with the file name.
 std::string caption();

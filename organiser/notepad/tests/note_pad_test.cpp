@@ -201,6 +201,14 @@ TEST_F(NoteEditorTest, MouseMarkInEitherDirection)
     editor.release();
     EXPECT_EQ(editor.markState(), MarkState::Complete);
     EXPECT_EQ(*editor.copyMarked(), "KestrelN23456\r\ncdefg\r\n");
+
+    // A click that stays on its cell only moves the cursor.
+    editor.unmark();
+    editor.pressAt({2, 3});
+    editor.release();
+    EXPECT_FALSE(editor.hasMark());
+    EXPECT_EQ(editor.line(), 2);
+    EXPECT_EQ(editor.position(), 3);
 }
 
 TEST_F(NoteEditorTest, PasteKinds)

@@ -3,6 +3,7 @@
 
 #include "foundation/panels/message_panel.h"
 #include "organiser/clock/tune_file.h"
+#include "organiser/diarypage/diary_parts.h"
 #include "platform/core/strings.h"
 
 namespace organiser {
@@ -31,6 +32,7 @@ void plugInParts()
                                      platform::loadString(701).value_or(""));
         });
     };
+    plugInDiaryWindows(h);
     // Each further part of the program sets its entries here.
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/panels/message_panel.h"
 #include "foundation/print/print_output.h"
 #include "foundation/settings/program_settings.h"
+#include "organiser/calendar/calendar.h"
 #include "organiser/diarymarks/diary_marks.h"
 #include "organiser/diarypage/diary_page_hooks.h"
 #include "organiser/diaryprint/diary_print.h"
@@ -34,7 +35,7 @@ ArchiveStamp stamp()
 
 void archiveFailed()
 {
-    foundation::messagePanel(kMsgArchiveOpenError, foundation::kPanelWarning, diaryPageWindow(), caption());
+    foundation::messagePanel(kMsgArchiveOpenError, foundation::kPanelWarning, diaryPageClient(), caption());
 }
 
 void markCommand(int command)
@@ -57,7 +58,7 @@ void tidy(int command)
     DiaryStore& diary = mainDiary();
     if (!t || !diaryPageOpen() || diary.index().recordCount == 0)
         return;
-    if (foundation::messagePanel(t->question, foundation::kPanelYesNo, diaryPageWindow(), caption()) !=
+    if (foundation::messagePanel(t->question, foundation::kPanelYesNo, diaryPageClient(), caption()) !=
         platform::MessageBoxResult::Yes)
         return;
     // The page is read again afterwards: its changes are settled first.
@@ -73,6 +74,7 @@ void tidy(int command)
         archiveFailed();
     reloadDiaryPage();
     setDiaryPageCurrentLine(line);
+    repaintCalendar();
     if (mainHooks().refreshMonthlySummary)
         mainHooks().refreshMonthlySummary();
 }
@@ -86,7 +88,7 @@ void print(int command)
     const int day = diary.page().day, month = diary.page().month, year = diary.page().year;
     foundation::Report report;
     if (!report.begin(c->destination, foundation::ReportWidth::Wide, foundation::programSettings().print,
-                      {diaryPageWindow(), caption()}))
+                      {diaryPageClient(), caption()}))
         return;
     writeDiaryReport(report, diary, day, month, year, c->days, platform::currentDateTime());
     report.end();
@@ -108,6 +110,7 @@ void showDiaryWrittenOn(int day, int month, int year)
     const DiaryPage& page = mainDiary().page();
     if (diaryPageOpen() && page.day == day && page.month == month && page.year == year)
         reloadDiaryPage();
+    repaintCalendar();
     if (mainHooks().refreshMonthlySummary)
         mainHooks().refreshMonthlySummary();
 }

@@ -62,7 +62,7 @@ DiaryPageHooks& diaryPageHooks();
 
 bool diaryPageOpen();
 // The page's client window (owner of its panels), or kNoWindow.
-platform::Hwnd diaryPageWindow();
+platform::Hwnd diaryPageClient();
 // The current line 0..17.
 int diaryPageCurrentLine();
 // Makes `line` current (no validation) and redraws.
@@ -74,7 +74,7 @@ void redrawDiaryPage();
 // Validates the current line (the message of its faults when it fails).
 bool validateDiaryPageLine();
 // Asks to save (message 714) before an action that leaves or reloads the
-// page: true when the action is to be abandoned. True also without page.
+// page: true when the action is to be abandoned (never without a page).
 bool diaryPageAskToSave();
 // Reloads the page's date from the file (after records were written
 // behind it: propagation, tidy, printing), resetting the editor.

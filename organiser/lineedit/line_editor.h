@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "organiser/lineedit/entry_template.h"
@@ -60,6 +61,12 @@ public:
     LineEditor(GridParams params, LineEditorOwner& owner);
 
     const GridParams& params() const { return m_params; }
+    // Another grid (the 12-hour places switched on or off); the editor resets.
+    void setParams(GridParams params)
+    {
+        m_params = std::move(params);
+        reset();
+    }
     // The AM/PM texts and the collating table of the 12-hour clock.
     void setNational(const foundation::NationalFormats& formats);
 

@@ -3,6 +3,8 @@
 
 #include "foundation/panels/message_panel.h"
 #include "organiser/clock/tune_file.h"
+#include "organiser/diarymarks/diary_page_commands.h"
+#include "organiser/diarypage/diary_parts.h"
 #include "organiser/notepad/note_window.h"
 #include "organiser/startup/main_diary.h"
 #include "organiser/todolist/todo_window.h"
@@ -34,6 +36,9 @@ void plugInParts()
                                      platform::loadString(701).value_or(""));
         });
     };
+    plugInDiaryWindows(h);
+    // The diary page's Mark, Tidy and Print menus.
+    plugInDiaryPageCommands();
     // The to-do list: opened from the command line and the options panel,
     // asked at closing, and taking diary lines of the shown date.
     h.openToDoList = [](char letter, const std::string& fileName) { openToDoWindow(letter, fileName); };

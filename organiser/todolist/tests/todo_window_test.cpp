@@ -196,6 +196,32 @@ TEST_F(ToDoWindowTest, ArchiveAllCompletedThenDelete)
     EXPECT_EQ(archive.substr(223 + 20, 8), "done two");
 }
 
+TEST_F(ToDoWindowTest, CreateANewFileThenSwitchToTheNext)
+{
+    setRow(0, "1", "", "in the default file");
+    s.command(client, 478);
+    dialogs.answerDialog(293, DialogAnswer::type(286, "work", 256));
+    s.command(client, 489);
+    EXPECT_EQ(todo::state().fileName, "WORK.$T$");
+    EXPECT_TRUE(list()[0].isEmpty());
+    EXPECT_EQ(readFile("WORK.$T$").size(), 9700u);
+    EXPECT_EQ(s.text(todo::state().frame), "ToDo-List - WORK.$T$");
+    // Next File goes round the two files, whichever comes first.
+    s.command(client, 612);
+    s.command(client, 612);
+    EXPECT_EQ(todo::state().fileName, "WORK.$T$");
+    s.command(client, 546);
+    EXPECT_EQ(todo::state().fileName, "KESTREL.$T$");
+    EXPECT_EQ(trimmed(list()[0].description()), "in the default file");
+    // An existing name is refused and the panel stays.
+    dialogs.answerDialog(293, DialogAnswer::type(286, "work", 256));
+    dialogs.answerMessage("Filename already exists!", MessageBoxResult::Enter);
+    dialogs.answerDialog(293, DialogAnswer::press(257));
+    s.command(client, 489);
+    EXPECT_EQ(todo::state().fileName, "KESTREL.$T$");
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
 TEST_F(ToDoWindowTest, DiaryLineCopiedIn)
 {
     std::string clip = "KestrelD" + std::string(201, ' ');

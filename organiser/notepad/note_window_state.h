@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "organiser/notepad/note_pad.h"
@@ -40,9 +41,17 @@ void forget();
 
 std::string caption();
 void updateTitle();
+void drawFrame();     // the window's background and the cards
 void drawPage();      // the front page's rows, the mark and the cursor
 void drawTabs();      // the rear pages' tabs
 void updateScrollBar();
+// The front-page cell under client point p (kept inside the text area
+// when `clamp`), or nothing.
+std::optional<NoteCell> cellAt(platform::Point p, bool clamp);
+// The rear page (1..4) whose tab holds client point p, or 0.
+int tabAt(platform::Point p);
+// How far a drag beyond the left or right edge of the text scrolls.
+int dragScrollAt(platform::Point p);
 // Saves when changed; false after message 708.
 bool autoSave();
 // Loads a file (the pad stays as it is when the file is missing).

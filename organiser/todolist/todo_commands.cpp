@@ -11,6 +11,7 @@
 #include "foundation/settings/settings.h"
 #include "foundation/symbols/graphic_symbols.h"
 #include "organiser/archive/archive_file.h"
+#include "organiser/diarymarks/diary_page_commands.h"
 #include "organiser/startup/main_diary.h"
 #include "organiser/startup/main_state.h"
 #include "organiser/startup/startup_hooks.h"
@@ -418,7 +419,7 @@ void copyToDiary()
     switch (copyTaskToDiary(r, mainState().toDoDefaults, foundation::programSettings().national, mainDiary(), &date)) {
     case CopyToDiaryResult::Copied:
         platform::alarm(platform::AlarmKind::Note);
-        diaryWrittenOn(date.day, date.month, date.year);
+        showDiaryWrittenOn(date.day, date.month, date.year);
         break;
     case CopyToDiaryResult::Refused: beep(); break;
     case CopyToDiaryResult::DiaryFull:

@@ -28,9 +28,4 @@ bool settleToDoWindow();
 // while no to-do window exists or no row is empty.
 bool copyDiaryLineIntoToDo(std::string_view diaryClipText, int day, int month, int year);
 
-// The diary was written behind its windows on that date (a task copied
-// in): the diary page shows it again when it shows that date, the
-// calendar and the monthly summary repaint.
-void diaryWrittenOn(int day, int month, int year);
-
 }  // namespace organiser

@@ -63,10 +63,14 @@ void forget();
 std::string caption();
 void updateTitle();
 // Drawing.
+void drawFrameAndHeadings();
 void drawRow(int row);
 void drawAllRows();
 void drawStatus();
 void drawCursor();
+// The visible row (0-9) and screen column of the grid cell under client
+// point p; false outside the cells.
+bool cellAt(platform::Point p, int& visibleRow, int& column);
 // Validate date of the current row with its message; false when it failed.
 bool validateCurrentRow();
 // Ask to save (message 729): false when the calling action is abandoned.

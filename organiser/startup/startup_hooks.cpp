@@ -3,6 +3,7 @@
 
 #include "foundation/panels/message_panel.h"
 #include "organiser/clock/tune_file.h"
+#include "organiser/summary/summary_window.h"
 #include "platform/core/strings.h"
 
 namespace organiser {
@@ -31,6 +32,9 @@ void plugInParts()
                                      platform::loadString(701).value_or(""));
         });
     };
+    // The monthly summary.
+    h.openMonthlySummary = openMonthlySummary;
+    h.refreshMonthlySummary = refreshMonthlySummary;
     // Each further part of the program sets its entries here.
 }
 

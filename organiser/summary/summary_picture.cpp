@@ -87,8 +87,9 @@ void drawBars(Painter& p, std::span<const DiaryIndexEntry> entries, int y)
         p.text(bar.x(), y, label, fore, back);
         if (e.hasAlarm()) {
             p.ps.setColour(p.colour(ColourSlot::ClockDial));
-            p.ps.move({bar.x(), y - 4});
-            p.ps.box({bar.x() + 2, y - 2}, gfx::BoxStyle::Fill);
+            // Three units square in the bottom corner of the bar's cell.
+            p.ps.move({bar.x(), y - kStripBelow});
+            p.ps.box({bar.x() + 2, y - kStripBelow + 2}, gfx::BoxStyle::Fill);
         }
     }
 }

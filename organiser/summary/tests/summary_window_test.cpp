@@ -121,12 +121,16 @@ TEST_F(SummaryWindowTest, OpensOnTheCalendarsMonthWithTheScrollBarAtEight)
 
 TEST_F(SummaryWindowTest, BarsLieAtTheirTimesInAlternatingColours)
 {
-    save(9, {makeLine("09:00  10:30", "Hi"), makeLine("11:00", "Ok"), makeLine("13:00  14:00", "Hol", 'H')});
+    save(9, {makeLine("09:00  10:30  10", "Hi"), makeLine("11:00", "Ok"), makeLine("13:00  14:00", "Hol", 'H')});
     open();
     // Monday the 9th, row 9 of the left column: baseline 206 on the client;
     // 09:00 is 16 units right of the 08:00 the panel starts with at x 49.
     EXPECT_EQ(s.colour(monthlySummaryClient(), 49 + 16 + 20, 205), colourOf(ColourSlot::MthlySummaryBackground1));
     EXPECT_EQ(stripColour(9, 18 + 2), colourOf(ColourSlot::MthlySummaryBackground1));  // 10:00, still the bar
+    // Its alarm: a small box in the bar's bottom-left corner.
+    EXPECT_EQ(s.colour(monthlySummaryClient(), 65, 204), colourOf(ColourSlot::ClockDial));
+    EXPECT_EQ(s.colour(monthlySummaryClient(), 67, 206), colourOf(ColourSlot::ClockDial));
+    EXPECT_EQ(s.colour(monthlySummaryClient(), 68, 204), colourOf(ColourSlot::MthlySummaryBackground1));
     EXPECT_EQ(stripColour(9, 21), colourOf(ColourSlot::InputAreaBackground));          // 10:30, past its end
     EXPECT_EQ(stripColour(9, 22), colourOf(ColourSlot::MthlySummaryBackground2));      // 11:00 without end: two
     EXPECT_EQ(stripColour(9, 23), colourOf(ColourSlot::MthlySummaryBackground2));

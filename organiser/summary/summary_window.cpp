@@ -323,8 +323,9 @@ MResult onCreate(Hwnd hwnd)
     s.client = hwnd;
     gfx::Surface* surface = platform::windowSurface(hwnd);
     if (!surface) {
+        // The window stays, without drawing.
         foundation::errorPanel(platform::kDesktop, kCreateSpaceFailure);
-        return 1;
+        return 0;
     }
     s.ps = std::make_unique<gfx::PresentationSpace>(*surface);
     s.picture = std::make_unique<gfx::MemoryBitmap>(kPictureWidth, kPictureHeight);

@@ -130,6 +130,11 @@ void duplicationDayChosen(int day, int month, int year)
         m.store->loadDay(day, month, year);
     if (duplicateOnPage(*m.store, m.entry, action) && m.page.changed)
         m.page.changed();
+    // The page came forward with the chosen day: the panel stays above it.
+    if (m.panel) {
+        const Hwnd frame = platform::dialogFrame(m.panel);
+        platform::setWindowPos(frame ? frame : m.panel, platform::kZTop, 0, 0, 0, 0, platform::kSwpZOrder);
+    }
 }
 
 }  // namespace organiser

@@ -135,25 +135,33 @@ bool readChoice(Hwnd dialog)
     return c.rule.complete();
 }
 
+// Choosing an interval shows its controls.
+MResult onControl(Hwnd dialog, MParam mp1)
+{
+    const int control = platform::shortLow(mp1);
+    if (static_cast<platform::Notify>(platform::shortHigh(mp1)) != platform::Notify::Clicked)
+        return 0;
+    for (const IntervalControls& i : kIntervals)
+        if (i.radio == control)
+            showInterval(dialog, control);
+    return 0;
+}
+
+// Enter takes only a complete choice; otherwise it closes as Cancel does.
+MResult onCommand(Hwnd dialog, MParam mp1)
+{
+    const bool accepted = platform::shortLow(mp1) == id::kEnter && readChoice(dialog);
+    platform::dismissDialog(dialog, accepted ? id::kEnter : id::kCancel);
+    return 0;
+}
+
 MResult panelProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2)
 {
     switch (msg) {
     case Msg::InitDialog: return onInit(dialog, mp2);
     case Msg::HScroll: return onScroll(dialog, mp1, mp2);
-    case Msg::Control: {
-        const int control = platform::shortLow(mp1);
-        if (static_cast<platform::Notify>(platform::shortHigh(mp1)) == platform::Notify::Clicked &&
-            (control == id::kDaily || control == id::kWeekly || control == id::kMonthly || control == id::kYearly))
-            showInterval(dialog, control);
-        return 0;
-    }
-    case Msg::Command:
-        if (platform::shortLow(mp1) == id::kEnter) {
-            platform::dismissDialog(dialog, readChoice(dialog) ? id::kEnter : id::kCancel);
-            return 0;
-        }
-        platform::dismissDialog(dialog, id::kCancel);
-        return 0;
+    case Msg::Control: return onControl(dialog, mp1);
+    case Msg::Command: return onCommand(dialog, mp1);
     default: return platform::defaultDialogProc(dialog, msg, mp1, mp2);
     }
 }

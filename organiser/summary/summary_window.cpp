@@ -384,17 +384,31 @@ void close()
         platform::destroyWindow(state().frame);
 }
 
+MResult onTimerMessage(MParam mp1)
+{
+    if (platform::shortLow(mp1) == kSummaryTimer)
+        onTimer();
+    return 0;
+}
+
+MResult onCommand(MParam mp1)
+{
+    if (platform::shortLow(mp1) == kCmdSummaryExit)
+        close();
+    return 0;
+}
+
 MResult summaryWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
 {
     switch (msg) {
     case Msg::Create: return onCreate(hwnd);
     case Msg::Paint: return onPaint(hwnd);
     case Msg::EraseBackground: return 0;
-    case Msg::Timer: if (platform::shortLow(mp1) == kSummaryTimer) onTimer(); return 0;
+    case Msg::Timer: return onTimerMessage(mp1);
     case Msg::HScroll: return onHScroll(mp1, mp2);
     case Msg::Char: return onChar(hwnd, mp1, mp2);
     case Msg::Button1Down: return onButton1Down(hwnd, mp1);
-    case Msg::Command: if (platform::shortLow(mp1) == kCmdSummaryExit) close(); return 0;
+    case Msg::Command: return onCommand(mp1);
     case Msg::Close: close(); return 0;
     case Msg::MinMax: return onMinMax(mp1);
     case Msg::Destroy: return onDestroy(hwnd);

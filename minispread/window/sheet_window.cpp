@@ -467,7 +467,9 @@ StartOptions scanArguments(const std::vector<std::string>& arguments)
         if (a.size() < 2 || a[0] != '/' || (a[1] != 's' && a[1] != 'S'))
             continue;
         options.minimised = a[1] == 's';
-        options.fileName = commandLineSheetFileName(a);
+        // Upper-cased as the name panel names every sheet, so "/S:plan"
+        // loads the PLAN.$$S it made (file names are case-sensitive here).
+        options.fileName = commandLineSheetFileName(platform::cp437::toUpper(a));
     }
     return options;
 }

@@ -63,7 +63,8 @@ struct StartOptions {
 
 // Every argument beginning "/s" or "/S" is used, the last one winning:
 // "/s" starts minimised, "/S" normally, and "/S:NAME" (4 to 11
-// characters) names a file NAME.$$S to load. Other arguments are ignored.
+// characters) names a file NAME.$$S to load, the name in upper case.
+// Other arguments are ignored.
 StartOptions scanArguments(const std::vector<std::string>& arguments);
 
 struct SheetWindow {

@@ -204,7 +204,7 @@ TEST(SheetStart, ArgumentsChooseMinimisedAndFile)
         {{"/S"}, false, std::nullopt},
         {{"/s"}, true, std::nullopt},
         {{"/S:BUDGET"}, false, "BUDGET.$$S"},
-        {{"/s:budget"}, true, "budget.$$S"},
+        {{"/s:budget"}, true, "BUDGET.$$S"},   // as the name panel names files
         {{"/S:"}, false, std::nullopt},             // three characters: no name
         {{"/S:ABCDEFGHI"}, false, std::nullopt},   // twelve characters
         {{"/Sbudget"}, false, std::nullopt},

@@ -277,7 +277,7 @@ TEST(SheetStartUp, CommandLineFileIsLoadedAndLowerCaseStartsAsAnIcon)
     platform::testing::Session s;
     writeFile(s.directory() / "PLAN.$$S", singleCellFile("plan"));
     ASSERT_TRUE(platform::profile::writeString("Kestrel", "SpreadPos", "100 120 600 500 40 8"));
-    const SheetWindow w = createSheetWindow(scanArguments({"/s:PLAN"}));
+    const SheetWindow w = createSheetWindow(scanArguments({"/s:plan"}));
     ASSERT_TRUE(w.frame);
     s.pump();
     EXPECT_TRUE(s.minimised(w.frame));

@@ -10,6 +10,7 @@
 #include "minispread/sheet/file_names.h"
 #include "minispread/window/sheet_window.h"
 #include "minispread/window/window_state.h"
+#include "platform/core/cp437.h"
 #include "platform/dialog/controls.h"
 #include "platform/dialog/dialog.h"
 #include "platform/os/file.h"
@@ -104,7 +105,8 @@ std::optional<std::string> namePanel()
     // No name, or one that is not a plain file name, beeps and keeps the
     // panel open.
     auto enter = [&](Hwnd dlg) {
-        const std::optional<std::string> name = typedSheetFileName(platform::itemText(dlg, kNamePanelEntry).value_or(""));
+        const std::optional<std::string> name =
+            typedSheetFileName(platform::cp437::toUpper(platform::itemText(dlg, kNamePanelEntry).value_or("")));
         if (!name || !platform::isPlainFileName(*name)) {
             platform::alarm(platform::AlarmKind::Warning);
             return;

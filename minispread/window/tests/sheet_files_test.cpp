@@ -295,6 +295,25 @@ TEST(SheetStartUp, CommandLineFileIsLoadedAndLowerCaseStartsAsAnIcon)
     EXPECT_EQ(pos->x, 100);
 }
 
+TEST(SheetStartUp, ColoursComeFromTheProfile)
+{
+    platform::testing::Session s;
+    // Field 4 "Input Area Background" pink, field 35 "MiniSpread Current
+    // Cell" red.
+    std::string colours;
+    for (int field = 1; field <= 54; ++field) {
+        const int value = field == 4 ? 3 : field == 35 ? 2 : field == 1 ? 10 : -1;
+        colours += (field > 1 ? " " : "") + std::to_string(value);
+    }
+    ASSERT_TRUE(platform::profile::writeString("Kestrel", "Colours", colours));
+    const SheetWindow w = createSheetWindow({});
+    ASSERT_TRUE(w.frame);
+    s.pump();
+    EXPECT_EQ(s.colour(w.client, 32, 210), 2);    // A1, highlighted
+    EXPECT_EQ(s.colour(w.client, 104, 210), 3);   // B1
+    EXPECT_EQ(s.colour(w.client, 0, 0), 10);
+}
+
 TEST(SheetStartUp, AMissingCommandLineFileStartsANewSheet)
 {
     platform::testing::Session s;

@@ -229,11 +229,12 @@ MResult onButton1Down(Hwnd hwnd, MParam mp1, MParam mp2)
     auto& s = state();
     platform::setFocus(hwnd);
     const auto p = platform::mousePoint(mp1);
+    // A click selects the cell under it, even the current one (whose
+    // typing not committed is then dropped, as with any selection).
     if (const auto cell = layout::cellAt(p.x, p.y)) {
         moveBy([&](SheetView& v) {
-            const int column = v.currentColumn(), row = v.currentRow();
             v.setScreenCell(cell->column, cell->row);
-            return column != v.currentColumn() || row != v.currentRow();
+            return true;
         });
         return 1;
     }

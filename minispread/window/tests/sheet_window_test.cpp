@@ -237,6 +237,12 @@ TEST_F(SheetWindowTest, MouseSelectsCellsAndLinePositions)
     EXPECT_EQ(value(5, 3), "       5");
     s.click(w.client, 31, 100);   // just outside the grid: nothing
     EXPECT_EQ(currentColumn(), 5);
+    // A click on the current cell selects it again: the typing goes.
+    s.type("\t9");
+    s.click(w.client, 31 + 72 * 2 + 1, 229 - 20 * 3 - 1);
+    EXPECT_EQ(mode(), InputMode::Value);
+    EXPECT_EQ(line(), "       5");
+    EXPECT_EQ(cursor(), 0);
 }
 
 TEST_F(SheetWindowTest, MovingRepaintsOnlyTheTwoCellsAndTheTopPanel)

@@ -270,6 +270,11 @@ TEST_F(SheetWindowTest, HelpAboutAndSavePosition)
     const auto saved = platform::profile::queryString("Kestrel", "SpreadPos");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->substr(0, 6), "30 40 ");
+    // The end of the session stores it too.
+    platform::setWindowPos(w.frame, platform::kZTop, 50, 60, 0, 0, platform::kSwpMove);
+    platform::sendSaveApplication();
+    s.pump();
+    EXPECT_EQ(platform::profile::queryString("Kestrel", "SpreadPos").value_or("").substr(0, 6), "50 60 ");
 }
 
 TEST(SheetStartUp, CommandLineFileIsLoadedAndLowerCaseStartsAsAnIcon)

@@ -75,9 +75,9 @@ TEST_F(CardStoreTest, ReadsHandBuiltFile)
     EXPECT_EQ(store.headings()[1], "Phone   ");
     EXPECT_EQ(store.listLayout(), "1234999999992 ");  // 14 blanks: the default
     EXPECT_EQ(store.fileSize(), static_cast<std::int64_t>(kThree.size()));
-    EXPECT_EQ(store.entry(1).offset, 183u + 27u);
-    EXPECT_EQ(store.entry(2).offset, 183u + 27u + 18u);
-    EXPECT_EQ(store.entry(3).offset, kThree.size());  // the end entry
+    EXPECT_EQ(std::uint32_t(store.entry(1).offset), 183u + 27u);
+    EXPECT_EQ(std::uint32_t(store.entry(2).offset), 183u + 27u + 18u);
+    EXPECT_EQ(std::uint32_t(store.entry(3).offset), kThree.size());  // the end entry
     // Sorted without regard to case: adams, Jones, Miller.
     EXPECT_EQ(store.cardAt(0), 1);
     EXPECT_EQ(store.cardAt(1), 2);
@@ -176,7 +176,7 @@ TEST_F(CardStoreTest, ChangesRewriteTheFileInPlace)
                "Baker|99|||||||\r\n";
     EXPECT_EQ(fileBytes(), expected);
     EXPECT_EQ(store.cardCount(), 3);
-    EXPECT_EQ(store.entry(1).recordNumber, 1);
+    EXPECT_EQ(std::uint16_t(store.entry(1).recordNumber), 1);
     EXPECT_EQ(store.readCard(2)[0].substr(0, 5), "Baker");
 
     // A new reading of the file agrees with what the store kept.
@@ -184,7 +184,7 @@ TEST_F(CardStoreTest, ChangesRewriteTheFileInPlace)
     again.setFileName("CARDS.$$F");
     ASSERT_TRUE(again.readFile(1));
     for (int i = 0; i <= store.cardCount(); ++i)
-        EXPECT_EQ(again.entry(i).offset, store.entry(i).offset) << i;
+        EXPECT_EQ(std::uint32_t(again.entry(i).offset), std::uint32_t(store.entry(i).offset)) << i;
 }
 
 // Glyph pairs are stored as escapes in headings, lines and keys, and come

@@ -6,7 +6,9 @@
 #include "organiser/diarymarks/diary_page_commands.h"
 #include "organiser/diarypage/diary_parts.h"
 #include "organiser/notepad/note_window.h"
+#include "organiser/propagation/propagation_parts.h"
 #include "organiser/startup/main_diary.h"
+#include "organiser/summary/summary_window.h"
 #include "organiser/todolist/todo_window.h"
 #include "platform/core/strings.h"
 
@@ -37,6 +39,10 @@ void plugInParts()
         });
     };
     plugInDiaryWindows(h);
+    // The monthly summary, propagation and duplication.
+    h.openMonthlySummary = openMonthlySummary;
+    h.refreshMonthlySummary = refreshMonthlySummary;
+    plugInPropagation();
     // The diary page's Mark, Tidy and Print menus.
     plugInDiaryPageCommands();
     // The to-do list: opened from the command line and the options panel,

@@ -16,6 +16,7 @@
 #include "organiser/startup/startup_hooks.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
+#include "platform/win/frame.h"
 #include "platform/win/window.h"
 
 namespace organiser {
@@ -328,6 +329,25 @@ TEST_F(CalendarWindowTest, CancelOnTheQuestionKeepsThePage)
     EXPECT_EQ(page().day, 12);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_FALSE(std::filesystem::exists(s.directory() / "KESTREL.$D$"));
+}
+
+TEST_F(CalendarWindowTest, MinimisingClosesTheDiaryPageUnlessCancelled)
+{
+    open('E');
+    s.type("11");
+    DialogScript dialogs;
+    dialogs.answerMessage("Diary has changed", platform::MessageBoxResult::Cancel);
+    platform::minimiseWindow(calendarFrame());
+    s.pump();
+    EXPECT_TRUE(diaryPageOpen());
+    platform::restoreWindow(calendarFrame());
+    s.pump();
+    dialogs.answerMessage("Diary has changed", platform::MessageBoxResult::No);
+    platform::minimiseWindow(calendarFrame());
+    s.pump();
+    EXPECT_FALSE(diaryPageOpen());
+    EXPECT_TRUE(calendarOpen());
+    EXPECT_TRUE(dialogs.allAnswered());
 }
 
 TEST_F(CalendarWindowTest, OpeningLetters)

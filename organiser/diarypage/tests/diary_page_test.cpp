@@ -244,6 +244,25 @@ TEST_F(DiaryPageTest, SelectTuneViewEntryAndCopyToToDo)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+TEST_F(DiaryPageTest, TheScrollBarMovesTheDescription)
+{
+    open();
+    s.key(VirtualKey::End);
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += static_cast<char>('a' + i % 26);
+    s.type(text);
+    // Typing past the visible 30 characters scrolled by one each time.
+    EXPECT_EQ(diaryPageWindow().editor.scroll(), 11);
+    const auto bar = platform::testing::controlState(page(), diary_layout::kScrollBarId);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->position, 11);
+    EXPECT_EQ(bar->last, 150);
+    platform::testing::scroll(page(), diary_layout::kScrollBarId, platform::ScrollCommand::PageUp);
+    EXPECT_EQ(diaryPageWindow().editor.scroll(), 0);
+    // The more-indicator shows text beyond the visible part.
+    EXPECT_EQ(s.colour(page(), diary_layout::kIndicatorX + 3, diary_layout::rowBaseline(0) + 4), -1);
+}
+
 TEST_F(DiaryPageTest, DayChangeKeepsUnsavedLines)
 {
     open();

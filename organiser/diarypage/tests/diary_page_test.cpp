@@ -18,6 +18,7 @@
 #include "organiser/startup/startup_hooks.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
+#include "platform/win/timer.h"
 #include "platform/win/window.h"
 
 namespace organiser {
@@ -261,6 +262,26 @@ TEST_F(DiaryPageTest, TheScrollBarMovesTheDescription)
     EXPECT_EQ(diaryPageWindow().editor.scroll(), 0);
     // The more-indicator shows text beyond the visible part.
     EXPECT_EQ(s.colour(page(), diary_layout::kIndicatorX + 3, diary_layout::rowBaseline(0) + 4), -1);
+}
+
+TEST_F(DiaryPageTest, TheCursorBlinksOnItsTimer)
+{
+    open();
+    EXPECT_TRUE(platform::timerRunning(page(), diary_layout::kBlinkTimer));
+    const int x = diary_layout::kRowX + 3;
+    const int top = diary_layout::rowBaseline(0) + 10;      // the cell's upper part
+    const int bottom = diary_layout::rowBaseline(0) - 1;    // the insert bar's rows
+    EXPECT_EQ(s.colour(page(), x, top), 6);                 // the whole cell: overwrite
+    s.advance(platform::cursorBlinkMilliseconds());
+    EXPECT_EQ(s.colour(page(), x, top), 15);                // the character under it
+    s.key(VirtualKey::Insert);
+    EXPECT_EQ(s.colour(page(), x, top), 15);                // insert: a bar only
+    EXPECT_EQ(s.colour(page(), x, bottom), 6);
+    // Losing the focus stops the timer and leaves the cell without cursor.
+    platform::setFocus(calendarWindow());
+    s.pump();
+    EXPECT_FALSE(platform::timerRunning(page(), diary_layout::kBlinkTimer));
+    EXPECT_EQ(s.colour(page(), x, bottom), 15);
 }
 
 TEST_F(DiaryPageTest, DayChangeKeepsUnsavedLines)

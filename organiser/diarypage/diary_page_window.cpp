@@ -255,8 +255,10 @@ std::string DiaryPageWindow::dateTitle() const
 
 void DiaryPageWindow::load(int day, int month, int year)
 {
-    DiaryStore& store = mainDiary();
-    store.loadDay(day, month, year);
+    shownDay = day;
+    shownMonth = month;
+    shownYear = year;
+    mainDiary().loadDay(day, month, year);
     settleReload();
 }
 

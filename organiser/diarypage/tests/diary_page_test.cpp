@@ -284,6 +284,25 @@ TEST_F(DiaryPageTest, TheCursorBlinksOnItsTimer)
     EXPECT_EQ(s.colour(page(), x, bottom), 15);
 }
 
+TEST_F(DiaryPageTest, ReloadShowsThePageDateAfterTheBufferWasLent)
+{
+    open();
+    typeEntry();
+    s.type("s", kCtrl);
+    mainDiary().loadDay(1, 12, 2026);   // a report reading other days
+    reloadDiaryPage();
+    EXPECT_EQ(mainDiary().page().day, 24);
+    EXPECT_EQ(line(0).description().substr(0, 7), "Dentist");
+    EXPECT_EQ(diaryPageCurrentLine(), 1);
+    setDiaryPageCurrentLine(0);
+    EXPECT_EQ(diaryPageCurrentLine(), 0);
+    line(0).text[line_pos::kCompletion] = 'C';
+    diaryPageLineChanged(0);
+    EXPECT_TRUE(mainDiary().page().isModified(0));
+    // A completed line is drawn in its own colour.
+    EXPECT_EQ(s.colour(page(), diary_layout::kRowX + 8 * 19 + 1, diary_layout::rowBaseline(0) + 6), 9);
+}
+
 TEST_F(DiaryPageTest, DayChangeKeepsUnsavedLines)
 {
     open();

@@ -341,13 +341,13 @@ bool DiaryPageWindow::save()
 {
     if (!validateRow(editor.row()))
         return false;
-    const DiaryPage& p = page();
-    const int day = p.day, month = p.month, year = p.year;
+    if (!page().anyModified())
+        return true;   // nothing to write, nothing to reload
     if (!mainDiary().saveDay())
         return false;
     // The store has read the day back: the page shows the records as
     // written, the calendar the day's new surround.
-    load(day, month, year);
+    load(shownDay, shownMonth, shownYear);
     repaintCalendar();
     return true;
 }

@@ -303,6 +303,29 @@ TEST_F(DiaryPageTest, ReloadShowsThePageDateAfterTheBufferWasLent)
     EXPECT_EQ(s.colour(page(), diary_layout::kRowX + 8 * 19 + 1, diary_layout::rowBaseline(0) + 6), 9);
 }
 
+TEST_F(DiaryPageTest, TheMainProgramsHooks)
+{
+    MainHooks& h = mainHooks();
+    plugInDiaryWindows(h);
+    EXPECT_TRUE(h.settleDiaryPage());   // nothing to settle
+    h.openDiaryPage(5, 6, 2026);        // opens the calendar on the way
+    s.pump();
+    ASSERT_TRUE(calendarOpen());
+    ASSERT_TRUE(diaryPageOpen());
+    EXPECT_EQ(mainToday().displayedMonth, 6);
+    EXPECT_EQ(mainDiary().page().day, 5);
+    s.key(VirtualKey::End);
+    s.type("Plan");
+    DialogScript dialogs;
+    dialogs.answerMessage("Diary has changed", MessageBoxResult::Cancel);
+    EXPECT_FALSE(h.settleDiaryPage());   // the program does not end
+    dialogs.answerMessage("Diary has changed", MessageBoxResult::Yes);
+    EXPECT_TRUE(h.settleDiaryPage());
+    EXPECT_EQ(file().substr(0, 9), "26/06/05 ");
+    h.openCalendar('D');   // already open: brought forward
+    EXPECT_TRUE(calendarOpen());
+}
+
 TEST_F(DiaryPageTest, DayChangeKeepsUnsavedLines)
 {
     open();

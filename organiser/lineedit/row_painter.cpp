@@ -1,6 +1,7 @@
 // One row of an edited grid.
 #include "organiser/lineedit/row_painter.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,12 @@ void drawEditorRow(gfx::PresentationSpace& ps, const LineEditor& editor, const c
     ps.setBackMix(gfx::Mix::Overpaint);
     ps.charString({look.x, look.baseline}, shown);
     if (look.indicatorX >= 0) {
+        // The indicator looks up to the place before the last cursor
+        // position, as the diary page has always shown it.
         const int hiddenFrom = g.descriptionStart + scroll + g.shownDescription;
-        const std::string_view hidden(text + hiddenFrom, static_cast<std::size_t>(g.lastCursor + 1 - hiddenFrom));
+        const int hiddenTo = g.lastCursor - 1;
+        const std::string_view hidden(text + hiddenFrom,
+                                      static_cast<std::size_t>(std::max(0, hiddenTo + 1 - hiddenFrom)));
         const bool more = hidden.find_first_not_of(' ') != std::string_view::npos;
         ps.charString({look.indicatorX, look.baseline},
                       std::string(1, more ? static_cast<char>(kMoreIndicator) : ' '));

@@ -8,7 +8,8 @@
 
 namespace organiser {
 
-// The character shown after the visible description while more text follows.
+// The character shown after the visible description while more text
+// follows (up to the place before the last cursor position).
 inline constexpr unsigned char kMoreIndicator = 0xAF;
 
 struct RowLook {

@@ -262,6 +262,14 @@ TEST_F(DiaryPageTest, TheScrollBarMovesTheDescription)
     EXPECT_EQ(diaryPageWindow().editor.scroll(), 0);
     // The more-indicator shows text beyond the visible part.
     EXPECT_EQ(s.colour(page(), diary_layout::kIndicatorX + 3, diary_layout::rowBaseline(0) + 4), -1);
+    // It looks up to position 197 only.
+    const int x = diary_layout::kIndicatorX + 3, y = diary_layout::rowBaseline(1) + 4;
+    line(1).text[198] = 'x';
+    diaryPageLineChanged(1);
+    EXPECT_EQ(s.colour(page(), x, y), 15);
+    line(1).text[197] = 'y';
+    diaryPageLineChanged(1);
+    EXPECT_EQ(s.colour(page(), x, y), -1);
 }
 
 TEST_F(DiaryPageTest, TheCursorBlinksOnItsTimer)

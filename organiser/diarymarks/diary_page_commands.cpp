@@ -87,8 +87,8 @@ void print(int command)
     DiaryStore& diary = mainDiary();
     const int day = diary.page().day, month = diary.page().month, year = diary.page().year;
     foundation::Report report;
-    if (!report.begin(c->destination, foundation::ReportWidth::Wide, foundation::programSettings().print,
-                      {diaryPageClient(), caption()}))
+    // A destination that cannot be opened is told by the clock (message 709).
+    if (!report.begin(c->destination, foundation::ReportWidth::Wide, foundation::programSettings().print))
         return;
     writeDiaryReport(report, diary, day, month, year, c->days, platform::currentDateTime());
     report.end();

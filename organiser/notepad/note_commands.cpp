@@ -162,8 +162,8 @@ void print(const PrintCommand& c)
 {
     State& s = state();
     foundation::Report report;
-    if (!report.begin(c.destination, foundation::ReportWidth::Narrow, foundation::programSettings().print,
-                      {s.client, caption()}))
+    // A destination that cannot be opened is told by the clock (message 709).
+    if (!report.begin(c.destination, foundation::ReportWidth::Narrow, foundation::programSettings().print))
         return;
     writeNoteReport(report, s.pad, s.fileName, c.choice, platform::currentDateTime());
     report.end();

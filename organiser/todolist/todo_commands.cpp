@@ -232,7 +232,6 @@ void insertLine(bool before)
 void deleteLine()
 {
     removeRow(state().editor.row());
-    cursorTo(state().editor.row(), 0);
     drawAllRows();
 }
 
@@ -433,8 +432,8 @@ void print(foundation::PrintDestination destination)
 {
     State& s = state();
     foundation::Report report;
-    if (!report.begin(destination, foundation::ReportWidth::Wide, foundation::programSettings().print,
-                      {s.client, caption()}))
+    // A destination that cannot be opened is told by the clock (message 709).
+    if (!report.begin(destination, foundation::ReportWidth::Wide, foundation::programSettings().print))
         return;
     writeToDoReport(report, s.list, s.fileName, platform::currentDateTime());
     report.end();

@@ -9,10 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/settings/program_settings.h"
 #include "organiser/startup/main_diary.h"
 #include "organiser/startup/main_state.h"
 #include "organiser/todolist/todo_window.h"
 #include "organiser/todolist/todo_window_state.h"
+#include "platform/os/devices.h"
+#include "platform/os/profile.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
 #include "platform/win/window.h"
@@ -220,6 +223,31 @@ TEST_F(ToDoWindowTest, CreateANewFileThenSwitchToTheNext)
     s.command(client, 489);
     EXPECT_EQ(todo::state().fileName, "KESTREL.$T$");
     EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(ToDoWindowTest, PrintGoesToThePrinterWithTheWideControlStrings)
+{
+    const std::string printed = (s.directory() / "printer.out").string();
+    ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", printed));
+    const foundation::PrintSettings before = foundation::programSettings().print;
+    foundation::programSettings().print = foundation::readPrintSettings();   // 15 13 10 and 18 13 10
+    setRow(0, "1", "26-12-24", "first");
+    setRow(2, "3", "", "after the gap");
+    s.type("p", platform::testing::kCtrl, client);
+    foundation::programSettings().print = before;
+    const std::string out = readFile(printed);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.substr(0, 3), "\x0F\r\n");
+    EXPECT_EQ(out.substr(out.size() - 3), "\x12\r\n");
+    EXPECT_NE(out.find("TODO-LIST: KESTREL.$T$"), std::string::npos);
+    EXPECT_NE(out.find("first"), std::string::npos);
+    EXPECT_EQ(out.find("after the gap"), std::string::npos);
+    // Without a printer the clock tells of it.
+    ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", "|false"));
+    dialogs.answerMessage("Error Opening Print File!", MessageBoxResult::Enter);
+    s.command(client, 610);
+    ASSERT_EQ(dialogs.messageBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.messageBoxes()[0].title, "Kestrel");
 }
 
 TEST_F(ToDoWindowTest, DiaryLineCopiedIn)

@@ -23,6 +23,7 @@ namespace {
 
 using platform::MessageBoxResult;
 using platform::VirtualKey;
+using platform::testing::DialogAnswer;
 using platform::testing::DialogScript;
 using platform::testing::Session;
 
@@ -120,6 +121,22 @@ TEST_F(NoteWindowTest, DragMarksAndCopiesTheRectangle)
     EXPECT_EQ(platform::clipboard::text().value_or(""), "KestrelNbcd\r\nhij\r\n");
     s.doubleClick(client, 100, 100);
     EXPECT_FALSE(note::state().editor.hasMark());
+}
+
+TEST_F(NoteWindowTest, NewFileSavesTheOldOneFirstAndNextFileGoesBack)
+{
+    s.type("old file", {}, client);
+    dialogs.answerDialog(285, DialogAnswer::type(286, "ideas", 256));
+    s.command(client, 489);
+    EXPECT_EQ(readFile("KESTREL.$N$").substr(0, 8), "old file");
+    const std::string ideas = readFile("IDEAS.$N$");
+    ASSERT_EQ(ideas.size(), 10980u);
+    EXPECT_EQ(ideas.substr(0, 183), std::string(180, ' ') + "|\r\n");
+    EXPECT_EQ(trimmed(pad().line(0)), "");
+    EXPECT_EQ(s.text(note::state().frame), "Note-Pad - IDEAS.$N$");
+    s.command(client, 615);   // Next: the other file of the two
+    EXPECT_EQ(note::state().fileName, "KESTREL.$N$");
+    EXPECT_EQ(trimmed(pad().line(0)), "old file");
 }
 
 TEST_F(NoteWindowTest, ClearPageAsksFirst)

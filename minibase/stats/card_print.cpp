@@ -65,7 +65,12 @@ std::string statisticsPrintText(std::string_view title, const std::array<std::st
     std::string out = cardPageHeader(title, kStatisticsHeaderWidth, stamp);
     out += kLineEnd;
     for (int i = 0; i < kReportLines; ++i) {
-        out += foundation::toDisplayForm(lines[i]);
+        // The line end stays out of the display form (a CR would read as
+        // the first glyph of a symbol).
+        const std::string& line = lines[i];
+        const std::size_t text = line.size() >= kLineEnd.size() ? line.size() - kLineEnd.size() : line.size();
+        out += foundation::toDisplayForm(std::string_view(line).substr(0, text));
+        out += line.substr(text);
         if (i == 0)
             out += kLineEnd;
     }

@@ -4,6 +4,7 @@
 // closing.
 #include "minibase/window/card_window.h"
 
+#include <memory>
 #include <string_view>
 
 #include "foundation/graphics/graphics_font.h"
@@ -50,6 +51,16 @@ constexpr std::string_view kBrowsingButtons[] = {"Add", "Edit", "Dial", "Next Fi
 void beep() { platform::alarm(platform::AlarmKind::Warning); }
 
 }  // namespace
+
+void State::renew()
+{
+    std::destroy_at(&browser);
+    std::destroy_at(&store);
+    std::construct_at(&store, reporter);
+    std::construct_at(&browser, store);
+    editor = CardEditor();
+    listLayout.clear();
+}
 
 State& state()
 {
@@ -539,6 +550,7 @@ CardWindow createCardWindow(const StartOptions& options)
 {
     using namespace window;
     auto& s = state();
+    s.renew();
     s.colours = foundation::readColours(foundation::kColourRulesMiniBase);
     s.print = foundation::readPrintSettings();
     s.dialParm = foundation::readProfileText(foundation::keys::DialParm);

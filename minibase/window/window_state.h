@@ -58,6 +58,9 @@ struct State {
     bool cursorShown = false;
     bool pointerWait = false;
     platform::Pointer previousPointer{};
+
+    // A new window starts with no file loaded and nothing edited.
+    void renew();
 };
 
 State& state();

@@ -544,6 +544,7 @@ CardStore& windowStore() { return window::state().store; }
 const CardBrowser& windowBrowser() { return window::state().browser; }
 const CardEditor& windowEditor() { return window::state().editor; }
 const CardLines& windowCard() { return window::state().card; }
+const std::string& windowListLayout() { return window::state().listLayout; }
 platform::Hwnd statisticsWindow() { return window::state().statistics; }
 
 CardWindow createCardWindow(const StartOptions& options)

@@ -123,6 +123,8 @@ const CardBrowser& windowBrowser();
 const CardEditor& windowEditor();
 // The card lines the window shows.
 const CardLines& windowCard();
+// The list format's layout in memory.
+const std::string& windowListLayout();
 // The statistics window while it is open.
 platform::Hwnd statisticsWindow();
 

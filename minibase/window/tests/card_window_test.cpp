@@ -15,6 +15,7 @@
 #include "platform/gfx/clipboard.h"
 #include "platform/os/devices.h"
 #include "platform/os/profile.h"
+#include "platform/win/frame.h"
 #include "platform/win/window.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
@@ -329,6 +330,56 @@ TEST_F(CardWindowTest, NoModemOffersTheDesktopTelephoneProgram)
     dialogs.answerMessage("No telephone numbers", platform::MessageBoxResult::Enter);
     s.type("d", kCtrl);
     EXPECT_TRUE(dialogs.allAnswered());
+}
+
+}  // namespace
+}  // namespace minibase
+
+namespace minibase {
+namespace {
+
+TEST(ScanArgumentsTest, MiniBaseArguments)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool minimised;
+        std::optional<std::string> file;
+    };
+    const Case cases[] = {
+        {{}, false, std::nullopt},
+        {{"/M"}, false, std::nullopt},
+        {{"/m"}, true, std::nullopt},
+        {{"/M:phones"}, false, "PHONES.$$F"},
+        {{"/m:a"}, true, "A.$$F"},
+        {{"/M:"}, false, std::nullopt},            // 3 characters: no name
+        {{"/M:abcdefghi"}, false, std::nullopt},   // 12 characters: no name
+        {{"/S:sheet", "/x", "/M:cards"}, false, "CARDS.$$F"},
+        {{"/m:one", "/M"}, false, "ONE.$$F"},
+    };
+    for (const Case& c : cases) {
+        const StartOptions o = scanArguments(c.arguments);
+        EXPECT_EQ(o.minimised, c.minimised) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(o.fileName, c.file) << testing::PrintToString(c.arguments);
+    }
+}
+
+TEST_F(CardWindowTest, SavedPositionAndTheMinimisedWindow)
+{
+    open();
+    ASSERT_TRUE(s.chooseMenu(w.frame, kCmdSavePosition));
+    const auto stored = platform::profile::queryString("Kestrel", "MBasePos");
+    ASSERT_TRUE(stored);
+    const auto at = s.position(w.frame);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(stored->substr(0, stored->find(' ', stored->find(' ') + 1)),
+              std::to_string(at->x) + " " + std::to_string(at->y));
+    EXPECT_TRUE(buttonVisible(kCmdAddButton));
+    platform::minimiseWindow(w.frame);
+    s.pump();
+    EXPECT_FALSE(buttonVisible(kCmdAddButton));
+    platform::restoreWindow(w.frame);
+    s.pump();
+    EXPECT_TRUE(buttonVisible(kCmdAddButton));
 }
 
 }  // namespace

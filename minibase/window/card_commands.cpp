@@ -148,6 +148,10 @@ void deleteCard()
     auto& s = state();
     if (!browsingLoaded())
         return;
+    // A deleted card is gone from the file at once: the user is asked first.
+    if (foundation::messagePanel(string_id::kDeleteQuestion, foundation::kPanelYesNo, s.client, s.title,
+                                 foundation::kPieceLimitSmall) != platform::MessageBoxResult::Yes)
+        return;
     if (s.store.deleteCard(s.store.cardAt(s.browser.currentPosition()))) {
         s.browser.select(s.browser.currentPosition());
         platform::invalidateRect(s.client);

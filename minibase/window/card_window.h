@@ -90,7 +90,7 @@ constexpr int kStatisticsClass = 354;  // "MBaseStat"
 constexpr int kDialled = 355;
 constexpr int kHangUp = 356;
 constexpr int kOfferTelephone = 357;
-constexpr int kTelephoneFailed = 358;
+constexpr int kDeleteQuestion = 359;
 }  // namespace string_id
 
 struct StartOptions {

@@ -2,6 +2,7 @@
 // each column of the three rows (or none), the names of the chosen lines
 // and the headings of row 1, the record separator, and "Save Layout"
 // writing the layout into the file's header.
+#include <algorithm>
 #include <string>
 
 #include "foundation/panels/message_panel.h"

@@ -291,12 +291,17 @@ TEST_F(CardWindowTest, ANewFileLeadsThroughItsHeadingsIntoItsFirstCard)
     EXPECT_NE(windowStore().fileName(), next);
 }
 
-TEST_F(CardWindowTest, DeleteAsksNothingAndKeepsACurrentCard)
+TEST_F(CardWindowTest, DeleteAsksFirstAndKeepsACurrentCard)
 {
     open();
     s.key(VirtualKey::PageDown);
     EXPECT_EQ(line(0), pad("Smith"));
+    dialogs.answerMessage("Delete the current record?", platform::MessageBoxResult::No);
     ASSERT_TRUE(s.chooseMenu(w.frame, kCmdDelete));
+    EXPECT_EQ(windowStore().cardCount(), 3);
+    dialogs.answerMessage("Delete the current record?", platform::MessageBoxResult::Yes);
+    ASSERT_TRUE(s.chooseMenu(w.frame, kCmdDelete));
+    EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(windowStore().cardCount(), 2);
     EXPECT_EQ(line(0), pad("Jones"));
     EXPECT_EQ(fileBytes(), kHeader + "Adams|0171 222|Bath|||||\r\n" + "Jones|||||||\r\n");

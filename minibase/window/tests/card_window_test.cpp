@@ -120,6 +120,12 @@ TEST_F(CardWindowTest, EditStatesSwitchButtonsAndMenus)
     EXPECT_FALSE(s.menuItem(w.frame, kViewMenu)->enabled);
     EXPECT_FALSE(s.menuItem(w.frame, kFileMenu)->enabled);
 
+    // Next File beeps while editing.
+    s.clearSounds();
+    s.type("n", kCtrl);
+    EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
+    EXPECT_EQ(windowEditor().state(), EditState::Adding);
+
     // Closing while editing does nothing; Quit shows the card shown before.
     s.type("Zed");
     platform::postMessage(w.client, platform::Msg::Close, 0, 0);

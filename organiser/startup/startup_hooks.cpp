@@ -2,6 +2,7 @@
 #include "organiser/startup/startup_hooks.h"
 
 #include "foundation/panels/message_panel.h"
+#include "organiser/clock/clock_window.h"
 #include "organiser/clock/tune_file.h"
 #include "platform/core/strings.h"
 
@@ -31,6 +32,8 @@ void plugInParts()
                                      platform::loadString(701).value_or(""));
         });
     };
+    // The clock face, the options panel and the alarms.
+    plugInClock(h);
     // Each further part of the program sets its entries here.
 }
 

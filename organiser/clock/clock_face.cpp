@@ -38,6 +38,16 @@ platform::gfx::Rect rectOf(Point low, Point high)
     return {low.x, low.y, high.x - low.x + 1, high.y - low.y + 1};
 }
 
+// The bitmap rows copied around a text are all in the background colour,
+// those its character cells do not cover included.
+void clearBitmapArea(PresentationSpace& bm, int x, int width, int background)
+{
+    bm.setMix(Mix::Overpaint);
+    bm.setColour(background);
+    bm.move({x, 0});
+    bm.box({x + width - 1, kBitmapRowsCopied - 1}, BoxStyle::Fill);
+}
+
 }  // namespace
 
 const PointTables& pointTables()
@@ -137,6 +147,8 @@ void ClockFace::paint(PresentationSpace& ps, int width, int height, const FaceSe
     PresentationSpace& bm = foundation::graphicsBitmap().space();
     if (m_next && m_settings.formats) {
         m_nextText = foundation::formatTime(*m_settings.formats, m_next->hour, m_next->minute) + " ";
+        clearBitmapArea(bm, kAlarmBitmapX, static_cast<int>(m_nextText.size()) * platform::gfx::kCellWidth + 2,
+                        colour(static_cast<int>(ColourSlot::WindowBackground)));
         bm.setMix(Mix::Overpaint);
         bm.setBackMix(Mix::Overpaint);
         bm.setColour(colour(static_cast<int>(ColourSlot::ClockAlarmMarker)));
@@ -232,6 +244,8 @@ void ClockFace::drawDigitalTime(PresentationSpace& ps, const platform::DateTime&
     const char separator = m_settings.formats->timeSeparator.empty() ? ':' : m_settings.formats->timeSeparator[0];
     const std::size_t hourDigits = shown.size() > 1 && shown[1] == separator ? 1 : 2;
     PresentationSpace& bm = foundation::graphicsBitmap().space();
+    clearBitmapArea(bm, kTimeBitmapX, static_cast<int>(text.size()) * platform::gfx::kCellWidth + 2,
+                    colour(static_cast<int>(ColourSlot::WindowBackground)));
     bm.setMix(Mix::Overpaint);
     bm.setBackMix(Mix::Overpaint);
     bm.setBackColour(colour(static_cast<int>(ColourSlot::WindowBackground)));

@@ -97,6 +97,11 @@ void paintPanel(Hwnd client)
         PresentationSpace& bm = foundation::graphicsBitmap().space();
         bm.setMix(Mix::Overpaint);
         bm.setBackMix(Mix::Overpaint);
+        // The picture's area is all background, the rows the character
+        // cells leave out included.
+        bm.setColour(colour(ColourSlot::ClockAlarmIconBackground));
+        bm.move({0, 0});
+        bm.box({17, 15}, BoxStyle::Fill);
         bm.setColour(colour(ColourSlot::ClockAlarmIconForeground));
         bm.setBackColour(colour(ColourSlot::ClockAlarmIconBackground));
         std::string glyphs = text.substr(graphicPosition(text), 3);

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "foundation/settings/program_settings.h"
+#include "foundation/settings/settings.h"
 #include "organiser/clock/alarm_presentation.h"
 #include "organiser/clock/alarm_setup_panel.h"
 #include "organiser/clock/clock_face.h"
@@ -277,6 +278,93 @@ TEST_F(ClockWindowTest, ASecondAlarmReplacesThePanelsText)
         for (int y = 146; y < 160; ++y)
             text = text || session.colour(c, x, y) == -1;
     EXPECT_TRUE(text);
+}
+
+TEST_F(ClockWindowTest, CancelInTheSetUpPanelDropsEveryChangeEnterSavesThem)
+{
+    start({2026, 12, 24, 10, 20, 5});
+    DialogScript dialogs;
+    dialogs.answerDialog(setup::kDialog, DialogAnswer::type(setup::kComment, "dropped", setup::kCancel));
+    optionsAction(client(), options::kSetAlarm);
+    EXPECT_FALSE(mainAlarms().table().slots[0].isOn());   // switched on at opening, dropped
+    EXPECT_FALSE(foundation::readProfileData(foundation::keys::Alarms));
+
+    dialogs.answerDialog(setup::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
+        platform::testing::scroll(dlg, setup::kHourBar, platform::ScrollCommand::PageDown);   // 15
+        platform::testing::scroll(dlg, setup::kGraphicBar, platform::ScrollCommand::LineDown);
+        platform::testing::clickButton(dlg, setup::kEachTime);
+        platform::testing::clickButton(dlg, setup::kPopUp);
+        platform::testing::selectItem(dlg, setup::kTuneList, 3);
+        platform::testing::typeInto(dlg, setup::kComment, "kept");
+        platform::testing::pressButton(dlg, setup::kEnter);
+    }));
+    optionsAction(client(), options::kSetAlarm);
+    const auto stored = foundation::readProfileData(foundation::keys::Alarms);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 380u);
+    const std::uint8_t expected[] = {3, 1, 5, 15, 20, 3, 0};   // Thursday is day 5
+    EXPECT_EQ(std::vector<std::uint8_t>(stored->begin(), stored->begin() + 7),
+              std::vector<std::uint8_t>(std::begin(expected), std::end(expected)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored->data() + 7)), "kept");
+}
+
+TEST_F(ClockWindowTest, SoundLimitSaveAndCancel)
+{
+    start({2026, 12, 24, 10, 20, 5});
+    DialogScript dialogs;
+    dialogs.answerDialog(soundlimit::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
+        EXPECT_EQ(platform::testing::controlState(dlg, soundlimit::kText)->text, "10");
+        platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
+        platform::testing::pressButton(dlg, soundlimit::kSave);
+    }));
+    optionsAction(client(), options::kSoundCount);
+    EXPECT_EQ(mainAlarms().soundCount(), 45);
+    dialogs.answerDialog(soundlimit::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
+        for (int i = 0; i < 10; ++i)
+            platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
+        platform::testing::pressButton(dlg, soundlimit::kCancel);
+    }));
+    optionsAction(client(), options::kSoundCount);
+    EXPECT_EQ(mainAlarms().soundCount(), 45);
+    dialogs.answerDialog(soundlimit::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
+        for (int i = 0; i < 10; ++i)
+            platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
+        platform::testing::pressButton(dlg, soundlimit::kSave);
+    }));
+    optionsAction(client(), options::kSoundCount);
+    EXPECT_EQ(mainAlarms().soundCount(), 90);   // at most 30 soundings
+}
+
+TEST_F(ClockWindowTest, ResetToNewTimeStopsTheSoundAndPrefillsAFreeSlot)
+{
+    start({2026, 12, 24, 10, 20, 5});
+    AlarmEntry a;
+    a.on = 1;
+    a.day = kEveryDay;
+    a.hour = 10;
+    a.minute = 21;
+    a.tune = 6;
+    a.setFlags(21, true);   // Meeting
+    a.setComment("Budget");
+    mainAlarms().table().slots[0] = a;
+    session.setDateTime({2026, 12, 24, 10, 20, 59});
+    session.advance(1000);
+    ASSERT_TRUE(alarmPanel());
+    DialogScript dialogs;
+    dialogs.answerDialog(setup::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
+        EXPECT_EQ(platform::testing::controlState(dlg, setup::kAlarmText)->text, " 2");
+        EXPECT_EQ(platform::testing::controlState(dlg, setup::kComment)->text, "Budget");
+        EXPECT_EQ(platform::testing::controlState(dlg, setup::kGraphicText)->text, "Meeting");
+        EXPECT_EQ(platform::testing::controlState(dlg, setup::kTuneList)->selection, 6);
+        EXPECT_EQ(mainAlarms().soundCounter(), mainAlarms().soundCount() + 3);
+        platform::testing::pressButton(dlg, setup::kEnter);
+    }));
+    session.command(platform::frameClient(alarmPanel()), alarm_panel::kReset, platform::CommandSource::PushButton);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_FALSE(alarmPanel());
+    EXPECT_EQ(mainAlarms().soundCounter(), 0);
+    EXPECT_EQ(mainAlarms().table().slots[1].commentText(), "Budget");
+    EXPECT_EQ(mainAlarms().table().slots[1].graphic(), 21);
 }
 
 TEST(AlarmPanelText, WrapsAtFortyCharacters)

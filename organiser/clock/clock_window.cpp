@@ -188,7 +188,10 @@ void runTick(Hwnd client, bool afterPaint)
     }
     alarms.sound();
     alarms.stepMinutes(now);
-    showMissed();
+    // The message waits for the timer's tick: a modal box is not opened
+    // while the clock paints.
+    if (!afterPaint)
+        showMissed();
 }
 
 }  // namespace
@@ -279,8 +282,9 @@ void optionsAction(Hwnd client, int button)
     };
     switch (button) {
     case options::kDiary: open(bool(h.openCalendar), [&] { h.openCalendar('D'); }); break;
-    case options::kNotePad: open(bool(h.openNotePad), [&] { h.openNotePad('N', ""); }); break;
-    case options::kToDoList: open(bool(h.openToDoList), [&] { h.openToDoList('T', ""); }); break;
+    // The note-pad and to-do list open their files as the command line named them.
+    case options::kNotePad: open(bool(h.openNotePad), [&] { h.openNotePad('N', mainState().options.noteFile); }); break;
+    case options::kToDoList: open(bool(h.openToDoList), [&] { h.openToDoList('T', mainState().options.toDoFile); }); break;
     case options::kCalculator: foundation::launch("KSADDER", "/C"); break;
     case options::kMiniBase: foundation::launch("KSCARDS", "/M"); break;
     case options::kMiniSpread: foundation::launch("KSLEDGER", "/S"); break;

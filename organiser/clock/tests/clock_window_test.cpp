@@ -121,6 +121,27 @@ TEST_F(ClockWindowTest, HandsPointAtTheirTablePositions)
     EXPECT_EQ(colourAt(g.map(t.r28[15])), kBackground);
 }
 
+TEST_F(ClockWindowTest, OutlineHandsFromTheClockHeading)
+{
+    struct Case {
+        const char* heading;
+        int insideColour;
+    };
+    const Case cases[] = {{"2739485858", kMinuteColour}, {"r739485858", kBackground}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(foundation::writeProfileText(foundation::keys::ClockHed, c.heading));
+        start({2026, 12, 24, 3, 0, 30});
+        const ClockGeometry g = geometry();
+        // On the minute hand's axis, half way up: inside a filled hand,
+        // between the two lines of an outline one.
+        EXPECT_EQ(colourAt(g.map(0, 12)), c.insideColour) << c.heading;
+        EXPECT_EQ(colourAt(g.map(pointTables().r45[0])), kMinuteColour) << c.heading;
+        shutDown();
+        resetClock();
+        session.pump();
+    }
+}
+
 TEST_F(ClockWindowTest, AnEllipticalDialFollowsTheClient)
 {
     const ClockGeometry g = ClockGeometry::of(200, 100);

@@ -2,6 +2,7 @@
 #include "organiser/clock/alarm_presentation.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/graphics/graphics_font.h"
 #include "foundation/panels/message_panel.h"
@@ -186,6 +187,20 @@ MResult onChar(Hwnd client, Msg msg, MParam mp1, MParam mp2)
         const Hwnd focus = platform::focusWindow();
         const int id = focus && platform::parentWindow(focus) == client ? platform::windowId(focus) : 0;
         onButton(id == alarm_panel::kSnooze || id == alarm_panel::kReset ? id : alarm_panel::kCancel);
+        return 1;
+    }
+    if (!key.keyUp() && key.isVirtual() && (key.key == platform::VirtualKey::Tab || key.key == platform::VirtualKey::Backtab)) {
+        // Tab and Backtab walk the three buttons.
+        const Hwnd focus = platform::focusWindow();
+        constexpr int kCount = static_cast<int>(std::size(kButtons));
+        int at = 0;
+        for (int i = 0; i < kCount; ++i)
+            if (focus && platform::windowId(focus) == kButtons[i].id && platform::parentWindow(focus) == client)
+                at = i;
+        const bool back = key.key == platform::VirtualKey::Backtab || key.shift();
+        const int next = (at + (back ? kCount - 1 : 1)) % kCount;
+        if (const Hwnd b = platform::windowFromId(client, kButtons[next].id))
+            platform::setFocus(b);
         return 1;
     }
     if (!key.keyUp())

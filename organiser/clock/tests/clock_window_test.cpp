@@ -225,6 +225,15 @@ TEST_F(ClockWindowTest, AnAlarmSetForTheNextMinuteRingsSnoozesAndCancels)
     ASSERT_TRUE(panel);
     EXPECT_EQ(alarmPanelText(), "10:21  Call Anna");
     EXPECT_EQ(session.findWindow(alarm_panel::kClass), platform::frameClient(panel));
+    const platform::Size screen = platform::desktopSize();
+    EXPECT_EQ(session.position(panel),
+              (platform::WindowPos{screen.cx / 2 - 168, screen.cy / 2 - 139, 336, 278}));
+    EXPECT_EQ(platform::switchEntryTitle(panel), "Kestrel: Alarm Panel");
+    // Tab walks the buttons from Cancel; Enter presses the one reached.
+    session.key(platform::VirtualKey::Tab);
+    EXPECT_EQ(platform::windowId(platform::focusWindow()), alarm_panel::kSnooze);
+    session.key(platform::VirtualKey::Backtab);
+    EXPECT_EQ(platform::windowId(platform::focusWindow()), alarm_panel::kCancel);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0], (platform::Notification{"Kestrel alarm", "10:21  Call Anna"}));
     // The built-in tune 0 (five notes) every third second, ten times.

@@ -24,6 +24,7 @@
 #include "organiser/clock/clock_face.h"
 #include "organiser/clock/clock_window.h"
 #include "organiser/diary/diary_record.h"
+#include "organiser/startup/main_diary.h"
 #include "organiser/startup/main_state.h"
 #include "organiser/startup/startup.h"
 #include "organiser/startup/startup_hooks.h"
@@ -395,6 +396,39 @@ TEST_F(ClockWindowTest, ResetToNewTimeStopsTheSoundAndPrefillsAFreeSlot)
     EXPECT_EQ(mainAlarms().soundCounter(), 0);
     EXPECT_EQ(mainAlarms().table().slots[1].commentText(), "Budget");
     EXPECT_EQ(mainAlarms().table().slots[1].graphic(), 21);
+}
+
+TEST_F(ClockWindowTest, TheDayChangesAtMidnightOnceTheDiaryPageLetsIt)
+{
+    start({2026, 12, 24, 23, 59, 58});
+    int asked = 0;
+    bool letGo = false;
+    int changes = 0;
+    mainHooks().settleDiaryPage = [&] {
+        ++asked;
+        return letGo;
+    };
+    mainHooks().dayChanged = [&] {
+        ++changes;
+        refreshMainToday();
+    };
+    session.advance(3000);   // 00:00:01 on the 25th: the page says Cancel
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(mainToday().day, 24);
+    letGo = true;
+    session.advance(60000);  // asked again at the next whole minute
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(mainToday().day, 25);
+    session.advance(60000);
+    EXPECT_EQ(changes, 1);
+    // Waking a day later changes the day too, without a midnight tick.
+    session.setDateTime({2026, 12, 27, 9, 30, 0});
+    session.advance(1000);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(mainToday().day, 27);
+    EXPECT_EQ(session.text(mainState().clockFrame).substr(0, 14), "09:30 Sunday 2");
 }
 
 TEST(AlarmPanelText, WrapsAtFortyCharacters)

@@ -1,6 +1,7 @@
 // The window programs start as real processes on the offscreen platform
 // and on a private X server, stay up and end when asked to terminate,
-// without a crash; the clock starts the calculator beside it.
+// without a crash; the clock starts the calculator and the
+// mini-spreadsheet beside it.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -28,7 +29,7 @@ void PrintTo(const WindowProgram& p, std::ostream* os) { *os << p.name; }
 // argument its command line has for that.
 std::vector<WindowProgram> windowPrograms()
 {
-    const std::map<std::string, std::string> minimised = {{"kestrel", "/i"}, {"ksadder", "/c"}};
+    const std::map<std::string, std::string> minimised = {{"kestrel", "/i"}, {"ksadder", "/c"}, {"ksledger", "/s"}};
     std::vector<WindowProgram> out;
     for (auto [name, path] : std::vector<std::pair<std::string, std::string>>{KESTREL_SMOKE_WINDOW_PROGRAMS}) {
         out.push_back({name, path, {}});
@@ -101,7 +102,7 @@ TEST_P(WindowProgramSmoke, RunsOnAnXServer)
 INSTANTIATE_TEST_SUITE_P(Programs, WindowProgramSmoke, ::testing::ValuesIn(windowPrograms()),
                          [](const ::testing::TestParamInfo<WindowProgram>& p) { return p.param.name; });
 
-#if defined(KESTREL_SMOKE_KESTREL) && defined(KESTREL_SMOKE_KSADDER)
+#if defined(KESTREL_SMOKE_KESTREL)
 // The processes whose program is exe and whose working directory is dir.
 std::vector<pid_t> processesOf(const std::filesystem::path& exe, const std::filesystem::path& dir)
 {
@@ -118,20 +119,20 @@ std::vector<pid_t> processesOf(const std::filesystem::path& exe, const std::file
     return found;
 }
 
-// "/C" on the clock's command line starts the calculator, found beside the
-// clock's own program, as a process of its own that runs on after the
-// clock has ended.
-TEST(CompanionSmoke, ClockStartsTheCalculatorBesideIt)
+// `argument` on the clock's command line starts the companion `program`,
+// found beside the clock's own program, as a process of its own that runs
+// on after the clock has ended.
+void clockStartsCompanion(const std::string& program, const std::string& argument)
 {
     smoke::Sandbox box;
-    const auto calculator = std::filesystem::canonical(KESTREL_SMOKE_KSADDER);
-    // Whatever calculator the clock started in the sandbox is ended with
+    const auto companion = std::filesystem::canonical(program);
+    // Whatever companion the clock started in the sandbox is ended with
     // the test, however it ends, and before the sandbox goes: it saves its
     // place there on the way out (a zombie is no longer listed, as its
     // program can no longer be read).
-    struct EndCalculators {
+    struct EndCompanions {
         std::filesystem::path exe, dir;
-        ~EndCalculators()
+        ~EndCompanions()
         {
             std::vector<pid_t> left = processesOf(exe, dir);
             for (pid_t pid : left)
@@ -143,21 +144,36 @@ TEST(CompanionSmoke, ClockStartsTheCalculatorBesideIt)
             for (pid_t pid : left)
                 ::kill(pid, SIGKILL);
         }
-    } endCalculators{calculator, box.work()};
+    } endCompanions{companion, box.work()};
     std::vector<pid_t> started;
     {
-        smoke::Child clock(box.launch(KESTREL_SMOKE_KESTREL, {"/C"}), box.captures());
+        smoke::Child clock(box.launch(KESTREL_SMOKE_KESTREL, {argument}), box.captures());
         for (int i = 0; i < 600 && started.empty() && clock.running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            started = processesOf(calculator, box.work());
+            started = processesOf(companion, box.work());
         }
-        ASSERT_EQ(started.size(), 1u) << "no calculator in " << box.work() << " after 30 s\n" << clock.errors();
+        ASSERT_EQ(started.size(), 1u) << "no " << companion << " in " << box.work() << " after 30 s\n"
+                                      << clock.errors();
         clock.sendSignal(SIGTERM);
         EXPECT_TRUE(clock.waitFor(std::chrono::seconds(60)).ended);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(processesOf(calculator, box.work()), started) << "the calculator ended with the clock";
+    EXPECT_EQ(processesOf(companion, box.work()), started) << companion << " ended with the clock";
 }
+
+#if defined(KESTREL_SMOKE_KSADDER)
+TEST(CompanionSmoke, ClockStartsTheCalculatorBesideIt)
+{
+    clockStartsCompanion(KESTREL_SMOKE_KSADDER, "/C");
+}
+#endif
+
+#if defined(KESTREL_SMOKE_KSLEDGER)
+TEST(CompanionSmoke, ClockStartsTheMiniSpreadsheetBesideIt)
+{
+    clockStartsCompanion(KESTREL_SMOKE_KSLEDGER, "/S");
+}
+#endif
 #endif
 
 }  // namespace

@@ -152,7 +152,7 @@ bool Report::end()
 void Report::reportFailure()
 {
     platform::Hwnd owner = m_failure.owner ? m_failure.owner : programSettings().messageOwner;
-    messagePanel(kMsgPrintOpenError, kPanelWarning, owner, m_failure.caption);
+    messagePanel(m_failure.messageId, kPanelWarning, owner, m_failure.caption);
 }
 
 std::string pageHeaderText(std::string_view title, int w, const platform::DateTime& when,

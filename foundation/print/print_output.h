@@ -41,10 +41,12 @@ enum class PrintDestination { Printer, Spool };
 enum class ReportWidth { Narrow, Wide };
 
 // Who is told when the destination cannot be opened (no owner: the
-// program's message owner, the main program's clock).
+// program's message owner, the main program's clock), and with which
+// string of the program's table.
 struct PrintFailureReport {
     platform::Hwnd owner = platform::kNoWindow;
     std::string caption = "Kestrel";
+    int messageId = kMsgPrintOpenError;
 };
 
 // One report being written: opened, written and closed in one go.

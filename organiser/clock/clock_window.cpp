@@ -127,12 +127,15 @@ void dayChange()
         return;
     }
     state().midnightPending = false;
-    if (h.dayChanged)
+    if (h.dayChanged) {
+        // The diary's part refreshes today, the calendar, the page and the
+        // monthly summary.
         h.dayChanged();
-    else
+    } else {
         refreshMainToday();
-    if (h.refreshMonthlySummary)
-        h.refreshMonthlySummary();
+        if (h.refreshMonthlySummary)
+            h.refreshMonthlySummary();
+    }
 }
 
 void updateTitle(Hwnd client)

@@ -4,6 +4,9 @@
 #include "foundation/panels/message_panel.h"
 #include "organiser/clock/clock_window.h"
 #include "organiser/clock/tune_file.h"
+#include "organiser/diarypage/diary_parts.h"
+#include "organiser/propagation/propagation_parts.h"
+#include "organiser/summary/summary_window.h"
 #include "platform/core/strings.h"
 
 namespace organiser {
@@ -34,6 +37,11 @@ void plugInParts()
     };
     // The clock face, the options panel and the alarms.
     plugInClock(h);
+    plugInDiaryWindows(h);
+    // The monthly summary, propagation and duplication.
+    h.openMonthlySummary = openMonthlySummary;
+    h.refreshMonthlySummary = refreshMonthlySummary;
+    plugInPropagation();
     // Each further part of the program sets its entries here.
 }
 

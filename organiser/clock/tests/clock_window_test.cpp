@@ -280,6 +280,23 @@ TEST_F(ClockWindowTest, ADiaryEntryWrittenBeforeTheStartRingsAtItsMinute)
     EXPECT_EQ(alarmPanelText(), "09:05  Dentist");
 }
 
+TEST_F(ClockWindowTest, SavingTodaysPageRebuildsTheDiaryAlarms)
+{
+    start({2026, 12, 24, 14, 0, 30});
+    ASSERT_EQ(mainDiary().page().day, 24);
+    DiaryLine& line = mainDiary().page().lines[0];
+    std::memcpy(line.text + line_pos::kStartHour, "14:10", 5);
+    std::memcpy(line.text + line_pos::kAlarmLead, "09", 2);
+    line.setDescription("Call back");
+    mainDiary().page().markModified(0);
+    ASSERT_TRUE(mainDiary().saveDay());
+    ASSERT_EQ(mainAlarms().diaryAlarms().count, 1);
+    EXPECT_EQ(mainAlarms().nextAlarm(session.now()), (ClockTime{14, 1}));
+    session.advance(31000);
+    ASSERT_TRUE(alarmPanel());
+    EXPECT_EQ(alarmPanelText(), "14:10  Call back");
+}
+
 TEST_F(ClockWindowTest, ASecondAlarmReplacesThePanelsText)
 {
     start({2026, 12, 24, 10, 20, 5});

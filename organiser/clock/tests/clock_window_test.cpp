@@ -143,6 +143,31 @@ TEST_F(ClockWindowTest, OutlineHandsFromTheClockHeading)
     }
 }
 
+TEST_F(ClockWindowTest, TheNextAlarmsMarkerOnlyWhileOneIsLeftToday)
+{
+    constexpr int kMarker = -2;   // ColourSlot 43
+    constexpr int kDial = 6;      // ColourSlot 7
+    start({2026, 12, 24, 10, 0, 30});
+    const ClockGeometry g = geometry();
+    const Point at11 = g.map(pointTables().r45[markerPosition({11, 0})]);
+    EXPECT_EQ(colourAt(at11), kDial);
+    AlarmEntry a;
+    a.on = 1;
+    a.day = kEveryDay;
+    a.hour = 11;
+    a.minute = 0;
+    mainAlarms().table().slots[3] = a;
+    repaintClock();
+    session.pump();
+    EXPECT_EQ(colourAt(at11), kMarker);
+    // Rung (first occurrence only), it leaves no marker behind.
+    session.setDateTime({2026, 12, 24, 10, 59, 59});
+    session.advance(1000);
+    session.command(platform::frameClient(alarmPanel()), alarm_panel::kCancel, platform::CommandSource::PushButton);
+    session.pump();
+    EXPECT_EQ(colourAt(at11), kDial);
+}
+
 TEST_F(ClockWindowTest, AnEllipticalDialFollowsTheClient)
 {
     const ClockGeometry g = ClockGeometry::of(200, 100);

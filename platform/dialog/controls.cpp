@@ -398,8 +398,13 @@ QWidget* buildWidget(Hwnd hwnd, const ControlCreateData& data, const std::string
         b->setSingleStep(1);
         b->setPageStep(1);
         // A click on a bar never takes the keyboard from its owner: the
-        // owner's keys (Home, End, the arrows) keep working after it.
-        b->setFocusPolicy(Qt::NoFocus);
+        // owner's keys (Home, End, the arrows) keep working after it. A
+        // bar that is a tab stop of a dialog is reached by Tab, and there
+        // its arrows and page keys step it.
+        b->setFocusPolicy(data.tabStop ? Qt::TabFocus : Qt::NoFocus);
+        // Right (and Down) step towards the end of the range, as the
+        // bar's arrows do (a QScrollBar turns its keys round by default).
+        b->setInvertedControls(false);
         QObject::connect(b, &QAbstractSlider::actionTriggered, b, [hwnd, b](int action) {
             ScrollCommand cmd;
             switch (action) {

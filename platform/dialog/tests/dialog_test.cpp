@@ -776,3 +776,28 @@ TEST_F(DialogTest, ControlTextsShowTheSystemFontGlyphs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ATabStopScrollBarStepsWithTheKeys)
+{
+    Hwnd d = loadDialog(kDesktop, kPanel, recorder());
+    ASSERT_TRUE(d);
+    scrollSetBar(dialogItem(d, 340), 5, 0, 14);
+    // Tab from the list box (the stop before it) reaches the bar.
+    setFocus(dialogItem(d, 330));
+    m_session.key(VirtualKey::Tab);
+    ASSERT_EQ(focusWindow(), dialogItem(d, 340));
+    m_session.key(VirtualKey::Right);
+    m_session.key(VirtualKey::Left);
+    using S = ScrollCommand;
+    const auto scrolls = got(Msg::HScroll);
+    std::vector<int> steps;
+    for (const Received& r : scrolls)
+        if (r.code != int(S::EndScroll))
+            steps.push_back(r.code);
+    EXPECT_EQ(steps, (std::vector<int>{int(S::LineDown), int(S::LineUp)}));
+    destroyWindow(dialogFrame(d));
+}
+
+}  // namespace

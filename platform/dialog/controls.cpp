@@ -218,7 +218,8 @@ bool registerControlClasses()
     // setWindowText on a control shows the text on its widget. An entry
     // field that already holds the text is left alone: that is its own
     // typing coming back, and setting it again would move the cursor.
-    static const bool textHookInstalled = [] {
+    // A frame's scroll bars are scroll bar controls.
+    static const bool hooksInstalled = [] {
         setHostedTextHook([](Hwnd h, const std::string& text) {
             ControlState* st = stateOf(h);
             if (!st)
@@ -227,9 +228,15 @@ bool registerControlClasses()
                 return;
             showText(h, *st, text);
         });
+        setFrameScrollBarMaker([](Hwnd frame, int id, bool vertical, Hwnd owner) {
+            ControlTemplate t;
+            t.kind = vertical ? ControlKind::VScrollBar : ControlKind::HScrollBar;
+            t.id = id;
+            return createControl(frame, t, owner);
+        });
         return true;
     }();
-    (void)textHookInstalled;
+    (void)hooksInstalled;
     struct ClassEntry {
         std::string_view name;
         ControlKind kind;

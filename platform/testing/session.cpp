@@ -19,6 +19,7 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
+#include "platform/dialog/controls.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/surface_qt.h"
 #include "platform/os/profile.h"
@@ -170,6 +171,8 @@ Session::Session() : m_state(new State)
     State& s = *m_state;
     ensureApplication();
     resetWindows();
+    // As initWindowSystem does: dialogs and the scroll bars of frames are controls.
+    if (!registerControlClasses()) ADD_FAILURE() << takeLastError().value_or("cannot register the control classes");
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         ADD_FAILURE() << "cannot make a temporary directory";

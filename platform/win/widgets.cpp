@@ -23,7 +23,7 @@
 #include "platform/core/error.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/surface_qt.h"
-#include "platform/dialog/dialog_internal.h"
+#include "platform/gfx/font_qt.h"
 #include "platform/win/keys.h"
 #include "platform/win/widget_host.h"
 #include "platform/win/win_internal.h"
@@ -800,7 +800,7 @@ void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int, int)
     QWidget* anchor = f->frame->minimised && f->frame->icon ? f->frame->icon : f->widget;
     auto* qm = new QMenu(anchor);
     qm->setAttribute(Qt::WA_DeleteOnClose);
-    qm->setFont(detail::controlFont());
+    qm->setFont(gfx::systemQtFont());
     fillQtMenu(qm, frame, menu, items);
     QObject::connect(qm, &QMenu::aboutToHide, qm, [client, menu] {
         postTask([client, menu] { if (platform::isWindow(client)) sendMessage(client, Msg::MenuEnd, 0, mpFromHwnd(menu)); });

@@ -188,7 +188,7 @@ using namespace win;
 
 // --- Start ---------------------------------------------------------------------
 
-bool initWindowSystem(int& argc, char** argv)
+bool startWindows(int& argc, char** argv)
 {
     if (QApplication::instance()) return true;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");

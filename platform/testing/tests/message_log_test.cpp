@@ -7,6 +7,7 @@
 
 #include "platform/testing/message_log.h"
 #include "platform/testing/session.h"
+#include "platform/win/keys.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -109,6 +110,39 @@ TEST_F(MessageLogTest, ADifferenceFailsAtTheCallersLine)
     EXPECT_NE(std::string(results.GetTestPartResult(0).message()).find("message 2: received posted User+2"),
               std::string::npos);
     EXPECT_TRUE(log.expect({sent(userMessage(1)), posted(userMessage(2)), sent(userMessage(3))}));
+}
+
+TEST_F(MessageLogTest, WatchesMoreWindowsAndTheirChildren)
+{
+    CreateParams c;
+    c.className = "LogWindow";
+    c.parent = b;
+    c.style = kStyleVisible;
+    c.pos = {0, 0, 20, 20};
+    const Hwnd child = createWindow(c);
+    ASSERT_TRUE(child);
+    MessageLog log(a, {userMessage(1)});
+    sendMessage(b, userMessage(1));
+    sendMessage(child, userMessage(1));
+    log.watch(b);
+    sendMessage(a, userMessage(1));
+    sendMessage(child, userMessage(1));
+    log.expect({sent(userMessage(1), a), sent(userMessage(1), child)});
+}
+
+TEST_F(MessageLogTest, PressAndReleaseAreTwoHalvesOfAClick)
+{
+    // A drag: pressed at one place, released at another.
+    showWindow(a, true);
+    setWindowPos(a, kZTop, 0, 0, 40, 30, kSwpMove | kSwpSize);
+    MessageLog log(a, {Msg::Button1Down, Msg::Button1Up, Msg::Button2Down, Msg::Button2Up});
+    s.press(a, 3, 4);
+    log.expect({received(Msg::Button1Down, a).with(mpFromSShorts(3, 4))});
+    s.release(a, 30, 20);
+    s.press(a, 1, 1, 2);
+    s.release(a, 1, 1, 2);
+    log.expect({received(Msg::Button1Down, a).with(mpFromSShorts(3, 4)), received(Msg::Button1Up, a).with(mpFromSShorts(30, 20)),
+                received(Msg::Button2Down, a), received(Msg::Button2Up, a)});
 }
 
 }  // namespace

@@ -161,6 +161,16 @@ bool isLayerFileName(std::string_view name)
     return name.size() > 4 && name.front() == '.' && (endsWith(".lck") || endsWith(".tmp"));
 }
 
+bool makeParentFolders(const std::string& file)
+{
+    for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+        const std::string folder = file.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
 bool atomicReplace(const std::string& folder, const std::string& base, const std::string& target,
                    std::string_view contents, int mode)
 {

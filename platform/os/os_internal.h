@@ -81,6 +81,10 @@ bool isExecutableFile(const std::string& path);
 std::string lockFileName(std::string_view base);
 bool isLayerFileName(std::string_view name);
 
+// Makes the folders above `file` that are missing (mode 0700); false with
+// errno set when one cannot be made.
+bool makeParentFolders(const std::string& file);
+
 // Writes `contents` to a fresh hidden temporary file in `folder` (named
 // after `base`), flushes it to disk, gives it `mode` (when not negative;
 // otherwise the usual mode of a new file) and renames it over `target`,

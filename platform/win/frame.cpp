@@ -13,6 +13,7 @@
 #include "platform/core/error.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/presentation_space.h"
+#include "platform/os/icon_places.h"
 #include "platform/win/menu.h"
 #include "platform/win/widget_host.h"
 #include "platform/win/win_internal.h"
@@ -83,24 +84,43 @@ Hwnd createMenuWindow(Hwnd frame, int id, bool system, std::vector<MenuItem> ite
     });
 }
 
-// The next place along the bottom of the desktop that no other icon holds.
-Point freeIconSlot(Hwnd self)
+// The next place along the bottom of the desktop that no other icon holds:
+// neither one of this program's minimised frames nor one of `others`, the
+// icons of the suite's other running programs.
+Point freeIconSlot(Hwnd self, const std::vector<icon_places::Place>& others)
 {
     const Size icon = iconSize();
     const int pitch = icon.cx + kIconGap;
     const int across = std::max(1, (desktopSize().cx - kIconMargin) / pitch);
+    auto overlaps = [&](Point p, Point q) {
+        return q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + icon.cy && p.y < q.y + icon.cy;
+    };
     for (int slot = 0; slot < 1000; ++slot) {
         const Point p{kIconMargin + (slot % across) * pitch, kIconMargin + (slot / across) * (icon.cy + kIconGap)};
         bool taken = false;
         for (Window* w : allWindows()) {
             if (!w->frame || w->handle == self || !w->frame->minimised) continue;
-            const Point q = w->frame->iconPos;
-            if (q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + icon.cy && p.y < q.y + icon.cy) taken = true;
+            if (overlaps(p, w->frame->iconPos)) taken = true;
         }
+        for (const icon_places::Place& q : others)
+            if (overlaps(p, Point{q.x, q.y})) taken = true;
         if (!taken) return p;
     }
     return {kIconMargin, kIconMargin};
 }
+
+// Takes a free icon place for the frame, in the record the suite's
+// programs share.
+Point claimIconSlot(Hwnd frame)
+{
+    const icon_places::Place p = icon_places::claim(frame.value, [frame](const std::vector<icon_places::Place>& others) {
+        const Point free = freeIconSlot(frame, others);
+        return icon_places::Place{free.x, free.y};
+    });
+    return {p.x, p.y};
+}
+
+void holdIconSlot(Hwnd frame, Point at) { icon_places::hold(frame.value, {at.x, at.y}); }
 
 // The picture of a minimised frame whose client does not paint its icon:
 // a small window face with the first letter of the program's own name
@@ -209,6 +229,7 @@ void ensureInternalClasses()
 void destroyFrameParts(Window& w)
 {
     if (!w.frame) return;
+    if (w.frame->minimised) icon_places::release(w.handle.value);
     if (QWidget* icon = w.frame->icon) {
         w.frame->icon = nullptr;
         icon->hide();
@@ -410,7 +431,10 @@ bool minimiseWindow(Hwnd frame)
     FrameData& fd = *w->frame;
     fd.minimised = true;
     fd.restorePos = w->pos;
-    if (fd.iconPos.x == -1 && fd.iconPos.y == -1) fd.iconPos = freeIconSlot(frame);
+    if (fd.iconPos.x == -1 && fd.iconPos.y == -1)
+        fd.iconPos = claimIconSlot(frame);
+    else
+        holdIconSlot(frame, fd.iconPos);
     if (activeWindow() == frame) fd.lastFocus = focusWindow();
     if (windowSystemUp()) {
         if (!fd.icon) {
@@ -457,6 +481,7 @@ bool restoreWindow(Hwnd frame)
     }
     if (!w->frame->minimised) return true;
     w->frame->minimised = false;
+    icon_places::release(frame.value);
     setSysItem(frame, SysCommand::Restore, false);
     setSysItem(frame, SysCommand::Minimise, true);
     setSysItem(frame, SysCommand::Size, true);
@@ -503,7 +528,10 @@ bool setIconPosition(Hwnd frame, Point position)
     }
     w->frame->iconPos = position;
     if (w->frame->minimised) {
-        if (position.x == -1 && position.y == -1) w->frame->iconPos = freeIconSlot(frame);
+        if (position.x == -1 && position.y == -1)
+            w->frame->iconPos = claimIconSlot(frame);
+        else
+            holdIconSlot(frame, position);
         placeIcon(*w);
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/core/error.h"
+#include "platform/os/icon_places.h"
 #include "platform/win/widget_common.h"
 #include "platform/win/widget_host.h"
 #include "platform/win/win_internal.h"
@@ -32,7 +33,11 @@ protected:
             Window* w = win::find(h);
             if (!w || !w->frame || !w->frame->minimised || !w->frame->icon) return;
             const QRect g = w->frame->icon->geometry();
-            w->frame->iconPos = {g.x(), desktopHeight() - g.y() - g.height()};
+            const Point at{g.x(), desktopHeight() - g.y() - g.height()};
+            if (at == w->frame->iconPos) return;
+            // Moved by the user: the suite's other programs see it there.
+            w->frame->iconPos = at;
+            icon_places::hold(h.value, {at.x, at.y});
         });
     }
     void paintEvent(QPaintEvent*) override

@@ -10,8 +10,15 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
 #include "platform/core/error.h"
 #include "platform/gfx/colour.h"
+#include "platform/os/icon_places.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu.h"
@@ -208,6 +215,38 @@ TEST(Frames, MinimiseToIconAndRestore)
     log.expect({sent(Msg::MinMax, w.client).with(0), sent(Msg::Size, w.client).with(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy)), mpFromShorts(112, 72)),
                 posted(Msg::Paint, w.client)});
     EXPECT_EQ(iconPosition(w.frame), at);   // remembered for the next time
+}
+
+TEST(Frames, IconsOfTheSuitesOtherProgramsKeepTheirPlaces)
+{
+    // Another running program of the suite (here: the parent of this test)
+    // holds the first place along the bottom.
+    Session s;
+    const std::string other = std::to_string(::getppid()) + " 9 4 4\n";
+    const std::string self = std::to_string(::getpid());
+    std::ofstream(icon_places::recordPath()) << other;
+    const StdWindow w = makeFrame();
+    setWindowPos(w.frame, kZTop, 300, 200, 120, 100, kSwpMove | kSwpSize | kSwpShow);
+    ASSERT_TRUE(minimiseWindow(w.frame));
+    const Point second{4 + iconSize().cx + 12, 4};
+    EXPECT_EQ(iconPosition(w.frame), second);
+    auto record = [] {
+        std::ifstream in(icon_places::recordPath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string held = self + " " + std::to_string(w.frame.value) + " " + std::to_string(second.x) + " 4\n";
+    EXPECT_EQ(record(), other + held);
+    // Restored, the place is free for the others; minimised again, the
+    // remembered place is held again; moved, held where it went.
+    ASSERT_TRUE(restoreWindow(w.frame));
+    EXPECT_EQ(record(), other);
+    ASSERT_TRUE(minimiseWindow(w.frame));
+    EXPECT_EQ(record(), other + held);
+    ASSERT_TRUE(setIconPosition(w.frame, {400, 4}));
+    EXPECT_EQ(record(), other + self + " " + std::to_string(w.frame.value) + " 400 4\n");
+    // Destroyed while minimised, it holds nothing.
+    ASSERT_TRUE(destroyWindow(w.frame));
+    EXPECT_EQ(record(), other);
 }
 
 TEST(Frames, MinimiseButtonWorksOnlyWhileTheFrameIsEnabled)

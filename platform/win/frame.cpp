@@ -210,6 +210,7 @@ void ensureInternalClasses()
 void destroyFrameParts(Window& w)
 {
     if (!w.frame) return;
+    forgetMenuTracking(w.handle);
     if (QWidget* icon = w.frame->icon) {
         w.frame->icon = nullptr;
         icon->hide();

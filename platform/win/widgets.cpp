@@ -6,7 +6,6 @@
 // and the hosting of Qt widgets as child windows.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -35,7 +34,6 @@ constexpr const char* kHwndProperty = "kestrelHwnd";
 
 void tagWidget(QWidget* widget, Hwnd h) { widget->setProperty(kHwndProperty, QVariant::fromValue<quint32>(h.value)); }
 
-QString toQt(std::string_view cp437text) { return QString::fromStdString(cp437::toUtf8(cp437text)); }
 
 // --- Keys -------------------------------------------------------------------------
 
@@ -252,6 +250,7 @@ private:
         }
         if (!inputEnabled(target)) return;
         if (kind == 0 || kind == 2) {
+            if (const Hwnd frame = frameOf(target)) postTask([frame] { cancelMenuTracking(frame); });
             const Hwnd top = topLevelOf(target);
             if (top && top != activeWindow()) postTask([top] { if (platform::isWindow(top)) setActiveWindow(top); });
         }
@@ -327,10 +326,14 @@ constexpr QRgb kTitleTextInactive = 0xD4D4D4;
 constexpr QRgb kMenuFace = 0xFFFFFF;
 constexpr QRgb kMenuText = 0x000000;
 constexpr QRgb kMenuDisabled = 0x808080;
+constexpr QRgb kMenuHighlight = 0x000080;
+constexpr QRgb kMenuHighlightText = 0xFFFFFF;
+
+}  // namespace
 
 // Frame texts are drawn in the system font, pel by pel, as the windows'
 // own texts are. `top` is the cell's top row in Qt coordinates.
-void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor colour, int right = INT_MAX)
+void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor colour, int right)
 {
     const gfx::FontFace& face = gfx::systemFont();
     for (unsigned char c : text) {
@@ -344,6 +347,8 @@ void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor c
 }
 
 int systemTextWidth(std::string_view text) { return int(text.size()) * gfx::kCellWidth; }
+
+namespace {
 
 enum class Hit { None, SysButton, MinButton, Title, MenuBar, Border };
 
@@ -388,11 +393,13 @@ protected:
             p.fillRect(bar, QColor(active ? kTitleActive : kTitleInactive));
             int left = bar.left(), right = bar.right() + 1;
             if (w->frame->flags & kFrameSysMenu) {
+                // The button is drawn inverted while its menu is worked.
+                const bool lit = systemMenuHighlight(m_hwnd);
                 const QRect b(left, bar.top(), m.title, m.title);
-                p.fillRect(b, QColor(kFrameFace));
+                p.fillRect(b, QColor(lit ? kMenuHighlight : kFrameFace));
                 p.setPen(QColor(kFrameEdge));
                 p.drawRect(b.adjusted(0, 0, -1, -1));
-                p.fillRect(b.left() + 4, b.top() + m.title / 2 - 1, m.title - 8, 3, QColor(kFrameEdge));
+                p.fillRect(b.left() + 4, b.top() + m.title / 2 - 1, m.title - 8, 3, QColor(lit ? kMenuHighlightText : kFrameEdge));
                 left += m.title;
             }
             if (w->frame->flags & kFrameMinButton) {
@@ -421,9 +428,12 @@ protected:
             p.drawLine(bar.left(), bar.bottom(), bar.right(), bar.bottom());
             const std::vector<MenuItem> items = menuItems(w->frame->menu);
             const std::vector<MenuBarSlot> places = menuBarSlots(*w);
+            const int lit = menuBarHighlight(m_hwnd);
             for (std::size_t i = 0; i < items.size() && i < places.size(); ++i) {
                 if (items[i].separator) continue;
-                const QColor colour(items[i].enabled ? kMenuText : kMenuDisabled);
+                // The selected or open bar item is drawn highlighted.
+                if (int(i) == lit) p.fillRect(places[i].left, top, places[i].right - places[i].left, m.menuBar - 1, QColor(kMenuHighlight));
+                const QColor colour(!items[i].enabled ? kMenuDisabled : int(i) == lit ? kMenuHighlightText : kMenuText);
                 const std::string label = menuItemLabel(items[i].text);
                 const int x = places[i].left + (places[i].right - places[i].left - systemTextWidth(label)) / 2;
                 const int cellTop = top + (m.menuBar - 1 - gfx::kCellHeight) / 2;
@@ -446,7 +456,9 @@ protected:
         postTask([h] { if (platform::isWindow(h) && activeWindow() != h) setActiveWindow(h); });
         const QPoint pos = e->position().toPoint();
         int slot = -1;
-        switch (hitTest(pos, &slot)) {
+        const Hit hit = hitTest(pos, &slot);
+        if (hit != Hit::SysButton && hit != Hit::MenuBar) postTask([h] { cancelMenuTracking(h); });
+        switch (hit) {
         case Hit::SysButton: postTask([h] { popupSystemMenu(h); }); break;
         case Hit::MinButton: m_minPressed = true; break;
         case Hit::Title: beginMove(e); break;
@@ -703,45 +715,6 @@ private:
     Hwnd m_hwnd;
 };
 
-QString menuText(const std::string& text)
-{
-    // "~" marks the mnemonic: Qt's "&". A literal "&" doubles.
-    QString out;
-    for (QChar c : toQt(text)) {
-        if (c == '&')
-            out += QStringLiteral("&&");
-        else if (c == '~')
-            out += '&';
-        else
-            out += c;
-    }
-    return out;
-}
-
-void fillQtMenu(QMenu* qm, Hwnd frame, Hwnd menu, const std::vector<MenuItem>& items)
-{
-    for (const MenuItem& item : items) {
-        if (item.separator) {
-            qm->addSeparator();
-            continue;
-        }
-        if (!item.submenu.empty()) {
-            QMenu* sub = qm->addMenu(menuText(item.text));
-            sub->setEnabled(item.enabled);
-            fillQtMenu(sub, frame, menu, item.submenu);
-            continue;
-        }
-        QAction* a = qm->addAction(menuText(item.text));
-        a->setEnabled(item.enabled);
-        if (item.checked) {
-            a->setCheckable(true);
-            a->setChecked(true);
-        }
-        const int id = item.id;
-        QObject::connect(a, &QAction::triggered, qm, [menu, id] { postTask([menu, id] { if (platform::isWindow(menu)) chooseMenuItem(menu, id); }); });
-    }
-}
-
 }  // namespace
 
 QWidget* createWindowWidget(Window& w, QWidget* parent) { return new WindowWidget(w.handle, parent); }
@@ -765,47 +738,6 @@ std::vector<MenuBarSlot> menuBarSlots(Window& frame)
         x += width;
     }
     return out;
-}
-
-void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int, int)
-{
-    Window* f = win::find(frame);
-    Window* mw = win::find(menu);
-    if (!f || !f->frame || !mw || !mw->menu || !f->widget) return;
-    const Hwnd client = f->frame->client ? f->frame->client : frame;
-    std::vector<MenuItem> items = menuItems(menu);
-    const FrameMetrics m = frameMetrics(f->frame->flags);
-    QPoint at(m.border, m.border + m.title);
-    if (submenuIndex >= 0) {
-        if (std::size_t(submenuIndex) >= items.size()) return;
-        const MenuItem top = items[std::size_t(submenuIndex)];
-        if (top.separator || !top.enabled) return;
-        sendMessage(client, Msg::InitMenu, MParam(top.id), mpFromHwnd(menu));
-        if (top.submenu.empty()) {
-            chooseMenuItem(menu, top.id);
-            return;
-        }
-        const std::vector<MenuBarSlot> places = menuBarSlots(*f);
-        if (std::size_t(submenuIndex) < places.size()) at = QPoint(places[std::size_t(submenuIndex)].left, m.border + m.title + m.menuBar);
-        items = menuItems(menu);   // InitMenu may have changed the states
-        if (std::size_t(submenuIndex) >= items.size()) return;
-        // The submenu is copied out before it replaces the list that holds it.
-        std::vector<MenuItem> submenu = items[std::size_t(submenuIndex)].submenu;
-        items = std::move(submenu);
-    } else {
-        sendMessage(client, Msg::InitMenu, MParam(kFrameSysMenuId), mpFromHwnd(menu));
-        items = menuItems(menu);
-    }
-    if (!platform::isWindow(frame) || !f->widget) return;
-    QWidget* anchor = f->frame->minimised && f->frame->icon ? f->frame->icon : f->widget;
-    auto* qm = new QMenu(anchor);
-    qm->setAttribute(Qt::WA_DeleteOnClose);
-    qm->setFont(detail::controlFont());
-    fillQtMenu(qm, frame, menu, items);
-    QObject::connect(qm, &QMenu::aboutToHide, qm, [client, menu] {
-        postTask([client, menu] { if (platform::isWindow(client)) sendMessage(client, Msg::MenuEnd, 0, mpFromHwnd(menu)); });
-    });
-    qm->popup(anchor->mapToGlobal(f->frame->minimised ? QPoint(0, 0) : at));
 }
 
 }  // namespace platform::win

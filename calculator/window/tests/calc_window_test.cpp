@@ -156,6 +156,16 @@ TEST_F(CalcWindowTest, ClickedKeysGiveTheWorkedExampleAndFacesComeBack) {
     EXPECT_EQ(current(), "Divide by Zero= 7");
 }
 
+TEST_F(CalcWindowTest, QuickClicksOnOneKeyEachPressIt) {
+    // "2", "0", "0" clicked quickly: the second "0" arrives as a double click.
+    clickKey(code(Key::Digit2));
+    const auto zero = layout::keyFace(keyRow(code(Key::Digit0)), keyColumn(code(Key::Digit0)));
+    s.doubleClick(w.client, (zero.x0 + zero.x1) / 2, (zero.y0 + zero.y1) / 2);
+    EXPECT_EQ(current(), "    200_");
+    s.doubleClick(w.client, 43, 100);  // a gap still presses nothing
+    EXPECT_EQ(current(), "    200_");
+}
+
 TEST_F(CalcWindowTest, KeyboardMap) {
     s.type("2*3");
     s.key(platform::VirtualKey::Enter);

@@ -9,7 +9,6 @@
 #include "platform/dialog/dialog.h"
 #include "platform/win/types.h"
 
-class QFont;
 class QWidget;
 
 namespace platform::detail {
@@ -35,9 +34,6 @@ void applyControlLook(QWidget* widget);
 // The picture widget of an icon control: information, question, warning,
 // stop, clock or diary (an empty frame for another name).
 QWidget* makePicture(std::string_view name);
-
-// The system font (8 x 14, code page 437) as a Qt font.
-const QFont& controlFont();
 
 // Double-clicks item `index` of a list box with the pointer; false when
 // the window is not a list box or has no such item.

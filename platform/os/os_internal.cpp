@@ -32,26 +32,6 @@ void setErrnoError(std::string_view what, int err)
     setLastError(text);
 }
 
-bool writeAll(int fd, const void* data, std::size_t length)
-{
-    const char* p = static_cast<const char*>(data);
-    while (length > 0) {
-        ssize_t n = ::write(fd, p, length);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        p += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 FdGuard::~FdGuard() { reset(); }
 
 FdGuard& FdGuard::operator=(FdGuard&& other) noexcept

@@ -11,11 +11,10 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
-#include "platform/dialog/controls.h"
-#include "platform/dialog/template.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/presentation_space.h"
 #include "platform/win/menu.h"
+#include "platform/win/widget_host.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/window.h"
 
@@ -248,6 +247,18 @@ void deliverSysCommand(Hwnd frame, SysCommand command)
 
 using namespace win;
 
+namespace {
+
+FrameScrollBarMaker& scrollBarMaker()
+{
+    static FrameScrollBarMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void setFrameScrollBarMaker(FrameScrollBarMaker maker) { scrollBarMaker() = std::move(maker); }
+
 StdWindow createStdWindow(const StdWindowParams& params)
 {
     if (!params.clientClass.empty() && !classRegistered(params.clientClass)) {
@@ -311,15 +322,14 @@ StdWindow createStdWindow(const StdWindowParams& params)
     if (!(f = find(frame))) return {};
     if (params.frameFlags & (kFrameVertScroll | kFrameHorzScroll)) {
         // The frame's scroll bars are scroll bar controls owned by the client.
-        registerControlClasses();
         for (const bool vertical : {true, false}) {
             if (!(params.frameFlags & (vertical ? kFrameVertScroll : kFrameHorzScroll))) continue;
-            ControlTemplate t;
-            t.kind = vertical ? ControlKind::VScrollBar : ControlKind::HScrollBar;
-            t.id = vertical ? kFrameVertScrollId : kFrameHorzScrollId;
-            const Hwnd bar = createControl(frame, t, frameClient(frame) ? frameClient(frame) : frame);
+            const int id = vertical ? kFrameVertScrollId : kFrameHorzScrollId;
+            const Hwnd owner = frameClient(frame) ? frameClient(frame) : frame;
+            const Hwnd bar = scrollBarMaker() ? scrollBarMaker()(frame, id, vertical, owner) : kNoWindow;
             if (!bar) {
-                const std::string why = takeLastError().value_or("the scroll bar was not created");
+                const std::string why = scrollBarMaker() ? takeLastError().value_or("the scroll bar was not created")
+                                                         : std::string("no scroll bar control is registered");
                 if (isWindow(frame)) destroyWindow(frame);
                 setLastError("createStdWindow: " + why);
                 return {};

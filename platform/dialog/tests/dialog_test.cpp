@@ -18,6 +18,7 @@
 #include "platform/dialog/controls.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/font_qt.h"
 #include "platform/win/widget_host.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/message_box.h"
@@ -747,7 +748,7 @@ TEST_F(DialogTest, UnscriptedDialogFailsTheTestClearly)
 
 TEST_F(DialogTest, ControlTextsShowTheSystemFontGlyphs)
 {
-    const QFont& font = detail::controlFont();
+    const QFont& font = gfx::systemQtFont();
     ASSERT_TRUE(QFontInfo(font).exactMatch());
     // Every glyph drawn at its baseline gives the system font's own pels.
     const auto& face = gfx::systemFont();

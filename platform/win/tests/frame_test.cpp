@@ -23,6 +23,9 @@ namespace platform {
 namespace {
 
 using testing::MessageLog;
+using testing::posted;
+using testing::received;
+using testing::sent;
 using testing::Session;
 
 MResult clientProc(Hwnd h, Msg m, MParam a, MParam b) { return defaultWindowProc(h, m, a, b); }
@@ -96,10 +99,7 @@ TEST(Frames, CreateWithClientMenusAndSystemMenu)
 
     MessageLog log(w.client, {Msg::Command, Msg::SysCommand});
     EXPECT_TRUE(s.chooseMenu(w.frame, 572));
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].msg, Msg::Command);
-    EXPECT_EQ(log.entries()[0].mp1, 572u);
-    EXPECT_EQ(shortLow(log.entries()[0].mp2), std::uint16_t(CommandSource::Menu));
+    log.expect({posted(Msg::Command, w.client).with(572, mpFromShorts(std::uint16_t(CommandSource::Menu), 0))});
 }
 
 TEST(Frames, ScrollBarsBesideTheClientTalkToIt)
@@ -155,8 +155,7 @@ TEST(Frames, PlacedInBottomLeftDesktopCoordinates)
     ASSERT_TRUE(setWindowPos(w.frame, kZTop, 100, 50, 200, 150, kSwpMove | kSwpSize | kSwpShow | kSwpActivate));
     EXPECT_EQ(windowPos(w.frame), (WindowPos{100, 50, 200, 150}));
     EXPECT_EQ(windowPos(w.client), (WindowPos{4, 4, 192, 122}));
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].mp2, mpFromShorts(192, 122));
+    log.expect({sent(Msg::Size, w.client).withMp2(mpFromShorts(192, 122))});
     // Qt counts from the top of the 768-pel desktop.
     QWidget* widget = windowWidget(w.frame);
     ASSERT_TRUE(widget);
@@ -182,12 +181,9 @@ TEST(Frames, MinimiseToIconAndRestore)
     ASSERT_TRUE(s.chooseMenu(w.frame, kSysMenuMinimise));
     EXPECT_TRUE(s.minimised(w.frame));
     const Size icon = iconSize();
-    ASSERT_GE(log.entries().size(), 3u);
-    EXPECT_EQ(log.entries()[0].msg, Msg::MinMax);
-    EXPECT_EQ(log.entries()[0].mp1, 1u);
-    EXPECT_EQ(log.entries()[1].msg, Msg::Size);
-    EXPECT_EQ(log.entries()[1].mp2, mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy)));
-    EXPECT_EQ(log.entries()[2].msg, Msg::Paint);   // the client paints its icon
+    // The client paints its icon.
+    log.expect({sent(Msg::MinMax, w.client).with(1), sent(Msg::Size, w.client).withMp2(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy))),
+                posted(Msg::Paint, w.client)});
     // Never placed: the first free place along the bottom.
     const Point at = iconPosition(w.frame);
     EXPECT_NE(at.x, -1);
@@ -209,9 +205,8 @@ TEST(Frames, MinimiseToIconAndRestore)
     EXPECT_FALSE(s.minimised(w.frame));
     EXPECT_EQ(windowPos(w.frame), (WindowPos{300, 200, 120, 100}));
     EXPECT_EQ(windowPos(w.client)->cx, 112);
-    ASSERT_GE(log.entries().size(), 2u);
-    EXPECT_EQ(log.entries()[0].msg, Msg::MinMax);
-    EXPECT_EQ(log.entries()[0].mp1, 0u);
+    log.expect({sent(Msg::MinMax, w.client).with(0), sent(Msg::Size, w.client).with(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy)), mpFromShorts(112, 72)),
+                posted(Msg::Paint, w.client)});
     EXPECT_EQ(iconPosition(w.frame), at);   // remembered for the next time
 }
 

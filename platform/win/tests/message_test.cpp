@@ -18,6 +18,9 @@ namespace platform {
 namespace {
 
 using testing::MessageLog;
+using testing::posted;
+using testing::received;
+using testing::sent;
 using testing::Session;
 
 MResult plainProc(Hwnd h, Msg m, MParam a, MParam b) { return defaultWindowProc(h, m, a, b); }
@@ -46,7 +49,7 @@ TEST(MessageQueue, PostedBeforePaintBeforeTimers)
     s.stepClock(100);   // the timer falls due with work queued before it
     postMessage(w, userMessage(2));
     s.pump();
-    EXPECT_EQ(log.messages(), (std::vector<Msg>{userMessage(1), userMessage(2), Msg::Paint, Msg::Timer}));
+    log.expect({posted(userMessage(1), w), posted(userMessage(2), w), received(Msg::Paint, w), received(Msg::Timer, w).with(1)});
 }
 
 TEST(MessageQueue, SendCallsAtOnceAndPostWaits)
@@ -217,14 +220,14 @@ TEST(Timers, LateTimerFiresOnceAndDestroyStopsIt)
     startTimer(w, 1, 100);
     s.stepClock(1000);   // ten periods pass while the program is busy
     s.pump();
-    EXPECT_EQ(log.entries().size(), 1u);
+    log.expect({received(Msg::Timer, w).with(1)});
     // It keeps its rhythm from the late tick.
     s.stepClock(99);
     s.pump();
-    EXPECT_EQ(log.entries().size(), 1u);
+    log.expect({received(Msg::Timer, w).with(1)});
     s.stepClock(1);
     s.pump();
-    EXPECT_EQ(log.entries().size(), 2u);
+    log.expect({received(Msg::Timer, w).with(1), received(Msg::Timer, w).with(1)});
     EXPECT_TRUE(destroyWindow(w));
     EXPECT_FALSE(nextTimerDue().has_value());
 }
@@ -382,29 +385,25 @@ TEST(Painting, InvalidatingWhilePaintingPaintsAgain)
 TEST(Painting, AProcedureThatIgnoresPaintIsNotAskedForeverAndSyncPaintIsAtOnce)
 {
     Session s;
-    int paints = 0;
-    registerClass("Lazy", [&](Hwnd, Msg m, MParam, MParam) -> MResult {
-        if (m == Msg::Paint) ++paints;
-        return 0;
-    });
+    MessageLog log(kNoWindow, {Msg::Paint});
+    registerClass("Lazy", [](Hwnd, Msg, MParam, MParam) -> MResult { return 0; });
     CreateParams p;
     p.className = "Lazy";
     p.style = kStyleVisible;
     p.pos = {0, 0, 10, 10};
-    createWindow(p);
+    const Hwnd lazy = createWindow(p);
     EXPECT_EQ(s.pump(), 1);
-    EXPECT_EQ(paints, 1);
+    log.expect({posted(Msg::Paint, lazy)});
 
-    int syncPaints = 0;
-    registerClass("Sync", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) ++syncPaints;
-        return defaultWindowProc(h, m, a, b);
-    }, kClassSyncPaint);
+    registerClass("Sync", defaultWindowProc, kClassSyncPaint);
     p.className = "Sync";
+    log.clear();
     const Hwnd w = createWindow(p);
-    EXPECT_EQ(syncPaints, 1);
+    log.expect({received(Msg::Paint, w)});
     invalidateRect(w);
-    EXPECT_EQ(syncPaints, 2);
+    log.expect({received(Msg::Paint, w), received(Msg::Paint, w)});
+    s.pump();
+    log.expect({received(Msg::Paint, w), received(Msg::Paint, w)});
 }
 
 TEST(Painting, ShowingAParentWhoseSyncPaintChildrenGoAwayWhilePainting)
@@ -683,19 +682,17 @@ TEST(Windows, FocusMessagesAndDisabledWindowsGetNoInput)
     MessageLog log(kNoWindow, {Msg::SetFocus});
     setFocus(a);
     setFocus(b);
-    ASSERT_EQ(log.entries().size(), 3u);
-    EXPECT_EQ(log.entries()[0], (MessageLog::Entry{a, Msg::SetFocus, mpFromHwnd(kNoWindow), 1, true}));
-    EXPECT_EQ(log.entries()[1], (MessageLog::Entry{a, Msg::SetFocus, mpFromHwnd(b), 0, true}));
-    EXPECT_EQ(log.entries()[2], (MessageLog::Entry{b, Msg::SetFocus, mpFromHwnd(a), 1, true}));
+    log.expect({sent(Msg::SetFocus, a).with(mpFromHwnd(kNoWindow), 1), sent(Msg::SetFocus, a).with(mpFromHwnd(b), 0),
+                sent(Msg::SetFocus, b).with(mpFromHwnd(a), 1)});
     EXPECT_EQ(focusWindow(), b);
 
     MessageLog clicks(b, {Msg::Button1Down});
     enableWindow(b, false);
     s.click(b, 3, 3);
-    EXPECT_TRUE(clicks.entries().empty());
+    clicks.expect({});
     enableWindow(b, true);
     s.click(b, 3, 3);
-    EXPECT_EQ(clicks.entries().size(), 1u);
+    clicks.expect({received(Msg::Button1Down, b).with(mpFromSShorts(3, 3))});
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ protected:
             const Hwnd h = m_hwnd;
             postTask([h] { if (platform::isWindow(h) && activeWindow() != h) setActiveWindow(h); });
         }
+        // The title follows the keyboard focus of the desktop, wherever the
+        // window manager moves it.
+        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) update();
         return QWidget::event(e);
     }
 
@@ -92,7 +95,10 @@ protected:
             p.setPen(QColor(kFrameShadow));
             p.drawRect(m.border - 1, m.border - 1, W - 2 * m.border + 1, H - 2 * m.border + 1);
         }
-        const bool active = activeWindow() == m_hwnd;
+        // Active when it is the program's active window and its top-level
+        // window has the desktop's keyboard focus: of two programs started
+        // together only the one the window manager focused shows active.
+        const bool active = activeWindow() == m_hwnd && isActiveWindow();
         if (m.title) {
             const QRect bar(m.border, m.border, W - 2 * m.border, m.title);
             p.fillRect(bar, QColor(active ? kTitleActive : kTitleInactive));

@@ -427,5 +427,44 @@ TEST(HostedWidgets, TheLastFocusChangeOfAMessageStands)
     EXPECT_EQ(focusWindow(), entryB);
 }
 
+// The title bar's colour where no text is drawn: active or not.
+std::uint32_t titleColour(Hwnd frame)
+{
+    return windowWidget(frame)->grab().toImage().pixel(24, 6) & 0xFFFFFF;
+}
+
+TEST(Frames, OnlyTheFrameWithTheKeyboardFocusDrawsItsTitleActive)
+{
+    constexpr std::uint32_t kActive = 0x000080, kInactive = 0x808080;
+    Session s;
+    const StdWindow a = makeFrame(), b = makeFrame();
+    ASSERT_TRUE(a.frame && b.frame);
+    setWindowPos(a.frame, kZTop, 20, 20, 200, 120, kSwpMove | kSwpSize | kSwpShow);
+    setWindowPos(b.frame, kZTop, 300, 20, 200, 120, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+    s.pump();
+    EXPECT_EQ(titleColour(a.frame), kInactive);
+    EXPECT_EQ(titleColour(b.frame), kActive);
+    // The window manager moves the focus to a.
+    windowWidget(a.frame)->activateWindow();
+    s.pump();
+    EXPECT_EQ(activeWindow(), a.frame);
+    EXPECT_EQ(titleColour(a.frame), kActive);
+    EXPECT_EQ(titleColour(b.frame), kInactive);
+    // Another program's window takes the focus: the program still has its
+    // active window, but its title shows that the keys go elsewhere.
+    QWidget other;
+    other.setGeometry(600, 20, 100, 100);
+    other.show();
+    other.activateWindow();
+    s.pump();
+    EXPECT_EQ(activeWindow(), a.frame);
+    EXPECT_EQ(titleColour(a.frame), kInactive);
+    EXPECT_EQ(titleColour(b.frame), kInactive);
+    // And back.
+    windowWidget(a.frame)->activateWindow();
+    s.pump();
+    EXPECT_EQ(titleColour(a.frame), kActive);
+}
+
 }  // namespace
 }  // namespace platform

@@ -32,9 +32,9 @@ constexpr int kThinBorder = 1;
 constexpr int kTitleHeight = 20;
 constexpr int kMenuBarHeight = 20;
 constexpr int kScrollBarSize = 16;
-// Icons along the bottom of the desktop.
-constexpr int kIconMargin = 4;
-constexpr int kIconGap = 12;
+// Icons along the bottom of the desktop, each with its name under it.
+constexpr int kIconMargin = 2;
+constexpr int kIconGap = 4;
 
 // The system menu's own items, in their order.
 struct SysItem {
@@ -83,23 +83,26 @@ Hwnd createMenuWindow(Hwnd frame, int id, bool system, std::vector<MenuItem> ite
     });
 }
 
-// The next place along the bottom of the desktop that no other icon holds.
+// The next place along the bottom of the desktop that no other icon (with
+// its name) holds.
 Point freeIconSlot(Hwnd self)
 {
     const Size icon = iconSize();
-    const int pitch = icon.cx + kIconGap;
+    const int pitch = std::max(icon.cx, kIconLabelChars * gfx::kCellWidth) + kIconGap;
+    const int rise = icon.cy + kIconLabelHeight + kIconGap;
     const int across = std::max(1, (desktopSize().cx - kIconMargin) / pitch);
+    const int indent = (pitch - kIconGap - icon.cx) / 2;   // the name is centred under the icon
     for (int slot = 0; slot < 1000; ++slot) {
-        const Point p{kIconMargin + (slot % across) * pitch, kIconMargin + (slot / across) * (icon.cy + kIconGap)};
+        const Point p{kIconMargin + indent + (slot % across) * pitch, kIconMargin + kIconLabelHeight + (slot / across) * rise};
         bool taken = false;
         for (Window* w : allWindows()) {
             if (!w->frame || w->handle == self || !w->frame->minimised) continue;
             const Point q = w->frame->iconPos;
-            if (q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + icon.cy && p.y < q.y + icon.cy) taken = true;
+            if (q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + rise && p.y < q.y + rise) taken = true;
         }
         if (!taken) return p;
     }
-    return {kIconMargin, kIconMargin};
+    return {kIconMargin + indent, kIconMargin + kIconLabelHeight};
 }
 
 // The picture of a minimised frame whose client does not paint its icon:
@@ -131,7 +134,11 @@ void placeIcon(Window& w)
 {
     if (!w.frame->icon) return;
     const Size icon = iconSize();
-    w.frame->icon->setGeometry(w.frame->iconPos.x, desktopHeight() - w.frame->iconPos.y - icon.cy, icon.cx, icon.cy);
+    const IconLayout l = iconLayout(w);
+    // The icon itself stays at its place; its name hangs below it.
+    w.frame->icon->setGeometry(w.frame->iconPos.x - l.iconLeft, desktopHeight() - w.frame->iconPos.y - icon.cy, l.width,
+                               icon.cy + kIconLabelHeight);
+    updateIconShape(w);
 }
 
 void setSysItem(Hwnd frame, SysCommand command, bool enable)
@@ -142,6 +149,27 @@ void setSysItem(Hwnd frame, SysCommand command, bool enable)
 }
 
 }  // namespace
+
+std::string iconTitle(const Window& frame)
+{
+    if (!frame.frame) return {};
+    std::string_view title = frame.frame->switchTitle.empty() ? frame.text : frame.frame->switchTitle;
+    // The program's own part of "Kestrel: Calculator".
+    if (const auto colon = title.find(": "); colon != std::string_view::npos) title.remove_prefix(colon + 2);
+    while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
+    while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+    return std::string(title.substr(0, kIconLabelChars));
+}
+
+IconLayout iconLayout(const Window& frame)
+{
+    const Size icon = iconSize();
+    IconLayout l;
+    l.labelWidth = int(iconTitle(frame).size()) * gfx::kCellWidth + (iconTitle(frame).empty() ? 0 : 4);
+    l.width = std::max(icon.cx, l.labelWidth);
+    l.iconLeft = (l.width - icon.cx) / 2;
+    return l;
+}
 
 FrameMetrics frameMetrics(std::uint32_t flags)
 {
@@ -557,8 +585,18 @@ bool addSwitchEntry(Hwnd frame, std::string_view title)
     w->frame->switchTitle = std::string(title);
     const QString t = QString::fromStdString(cp437::toUtf8(title));
     if (w->widget) w->widget->setWindowTitle(t);
-    if (w->frame->icon) w->frame->icon->setWindowTitle(t);
+    if (w->frame->icon) {
+        w->frame->icon->setWindowTitle(t);
+        if (w->frame->minimised) placeIcon(*w);
+        w->frame->icon->update();
+    }
     return true;
+}
+
+std::string iconTitle(Hwnd frame)
+{
+    Window* w = find(frame);
+    return w ? iconTitle(*w) : std::string();
 }
 
 std::string switchEntryTitle(Hwnd frame)

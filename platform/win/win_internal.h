@@ -162,6 +162,19 @@ void deliverKeyAtOnce(Hwnd target, MParam mp1, MParam mp2);
 // Opens a drop-down with the mouse (submenuIndex: the bar item; ignored
 // for the system menu); a second click on the open one closes it.
 void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int x, int y);
+// The name under a desktop icon: a line of the system font below the
+// icon, at most kIconLabelChars characters, centred on it.
+inline constexpr int kIconLabelChars = 12;
+inline constexpr int kIconLabelHeight = 16;
+struct IconLayout {
+    int width = 0;        // of the icon window: the icon or its name, the wider
+    int iconLeft = 0;     // where the icon starts in it
+    int labelWidth = 0;
+};
+std::string iconTitle(const Window& frame);
+IconLayout iconLayout(const Window& frame);
+// Shapes the icon window to the icon and its name (widgets.cpp).
+void updateIconShape(Window& frame);
 // Menu work (menu_tracking.cpp): takes a key while the frame's menus are
 // worked or being opened, and a lone Alt; true when it was taken.
 bool takeMenuKey(Hwnd frame, Hwnd target, MParam mp1, MParam mp2);

@@ -466,5 +466,50 @@ TEST(Frames, OnlyTheFrameWithTheKeyboardFocusDrawsItsTitleActive)
     EXPECT_EQ(titleColour(a.frame), kActive);
 }
 
+TEST(Frames, IconsShowTheirNamesUnderThem)
+{
+    struct Case {
+        const char* title;   // switch-list title
+        const char* name;    // under the icon
+    };
+    const Case cases[] = {
+        {"Kestrel: Calculator", "Calculator"},
+        {"Clock", "Clock"},
+        {"Kestrel:  Monthly Summary ", "Monthly Summ"},   // cut to the place's width
+        {"", "Clock"},   // no switch-list title: the title bar's
+        {"   ", ""},     // nothing to show: no strip
+    };
+    for (const Case& c : cases) {
+        Session s;
+        const StdWindow w = makeFrame();
+        setWindowPos(w.frame, kZTop, 300, 200, 120, 100, kSwpMove | kSwpSize | kSwpShow);
+        ASSERT_TRUE(addSwitchEntry(w.frame, c.title)) << c.title;
+        ASSERT_TRUE(setIconPosition(w.frame, {100, 300}));
+        ASSERT_TRUE(minimiseWindow(w.frame));
+        s.pump();
+        EXPECT_EQ(iconTitle(w.frame), c.name) << c.title;
+        // The icon stays at its place with its name below it.
+        EXPECT_EQ(iconPosition(w.frame), (Point{100, 300})) << c.title;
+        QWidget* icon = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->height() == iconSize().cy + 16) icon = t;
+        ASSERT_TRUE(icon) << c.title;
+        const int nameWidth = std::string(c.name).empty() ? 0 : int(std::string(c.name).size()) * 8 + 4;
+        EXPECT_EQ(icon->width(), std::max(iconSize().cx, nameWidth)) << c.title;
+        // Text pels on the strip under the icon, as many columns as the name has.
+        const QImage image = icon->grab().toImage();
+        int left = image.width(), right = -1;
+        for (int y = iconSize().cy; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0x000000) left = std::min(left, x), right = std::max(right, x);
+        if (nameWidth == 0) {
+            EXPECT_EQ(right, -1) << c.title;
+        } else {
+            EXPECT_GE(left, (icon->width() - nameWidth) / 2) << c.title;
+            EXPECT_GT(right - left, nameWidth / 2) << c.title;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform

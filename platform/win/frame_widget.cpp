@@ -77,7 +77,10 @@ protected:
         }
         // The title follows the keyboard focus of the desktop, wherever the
         // window manager moves it.
-        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) update();
+        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
+            interruptLoneAlt();
+            update();
+        }
         return QWidget::event(e);
     }
 
@@ -219,8 +222,17 @@ protected:
         }
     }
 
-    void moveEvent(QMoveEvent*) override { syncLater(); }
-    void resizeEvent(QResizeEvent*) override { syncLater(); }
+    // Alt held to drag the window with the window manager is no lone Alt.
+    void moveEvent(QMoveEvent*) override
+    {
+        interruptLoneAlt();
+        syncLater();
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        interruptLoneAlt();
+        syncLater();
+    }
     void keyPressEvent(QKeyEvent* e) override { routeKey(this, e, false); }
     void keyReleaseEvent(QKeyEvent* e) override { routeKey(this, e, true); }
 

@@ -441,6 +441,8 @@ void cancelMenuTracking(Hwnd frame)
     if (tracking(frame)) ends(true);
 }
 
+void interruptLoneAlt() { g_altAlone = false; }
+
 void forgetMenuTracking(Hwnd frame)
 {
     if (frame && g_tracking.frame != frame) return;

@@ -186,6 +186,10 @@ void selectMenuBar(Hwnd frame);
 void selectMenuBarLater(Hwnd frame);
 // A click elsewhere leaves the menus of the frame.
 void cancelMenuTracking(Hwnd frame);
+// Something came between the press and the release of Alt that the keys
+// do not show (the focus moved, the window manager moved the window): the
+// release is no lone Alt.
+void interruptLoneAlt();
 // Forgets the menu work of a frame being destroyed (every frame's when
 // kNoWindow, as the queue is reset), telling no one.
 void forgetMenuTracking(Hwnd frame);

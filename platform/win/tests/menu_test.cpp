@@ -4,7 +4,9 @@
 // drawn highlighted.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <string>
@@ -253,6 +255,29 @@ TEST(MenuKeys, KeysAfterTheMenusAreLeftReachTheClientAgain)
     EXPECT_EQ(typed, std::vector<int>{'a'});
     // Accelerators work again too.
     EXPECT_FALSE(endMenuTracking(w.frame));
+}
+
+TEST(MenuKeys, AltHeldWhileTheWindowMovesIsNoLoneAlt)
+{
+    // Alt held to drag the window with the window manager: the keys show a
+    // press and a release of Alt alone, but the window moved meanwhile.
+    for (const bool moved : {false, true}) {
+        Session s;
+        const StdWindow w = makeFrame(true);
+        QWidget* keys = windowWidget(w.client);
+        s.pump();   // the window is shown and settled first
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(keys, &press);
+        s.pump();
+        if (moved) {
+            setWindowPos(w.frame, kNoWindow, 200, 300, 0, 0, kSwpMove);
+            s.pump();
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(keys, &release);
+        s.pump();
+        expectTracking(w.frame, moved ? Expect{} : Expect{kBar, kFile, {}, 0}, moved ? "moved" : "not moved");
+    }
 }
 
 TEST(MenuMouse, AClickOnTheBarOpensWithNothingHighlighted)

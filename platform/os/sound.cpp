@@ -94,10 +94,10 @@ public:
         drop();
     }
 
-    // Plays `count` samples of the tone; false when there is no server to
-    // play them on. The samples are made and written a short piece at a
-    // time, as the server asks for them, so a long tone costs no more
-    // memory than a short one.
+    // Hands `count` samples of the tone to the server; false when there is
+    // no server to play them on. The samples are made and written a short
+    // piece at a time, as the server asks for them, so a long tone costs no
+    // more memory than a short one.
     bool play(int frequency, std::size_t count)
     {
         if (!connect())
@@ -121,8 +121,11 @@ public:
                                  PA_SEEK_RELATIVE) == 0;
             start += piece.size();
         }
-        // The tone has ended when the server has played it out.
-        ok = ok && await(pa_stream_drain(m_stream, done, this));
+        // Played from now on even when shorter than the server's start-up
+        // buffer. The caller waits out the tone's length; the next tone is
+        // written behind it, so a tune plays without gaps, and nothing waits
+        // for the server's last few milliseconds.
+        ok = ok && await(pa_stream_trigger(m_stream, done, this));
         pa_threaded_mainloop_unlock(m_loop);
         if (!ok)
             return lost();

@@ -18,6 +18,7 @@
 
 class QKeyEvent;
 class QScrollBar;
+class QStyle;
 class QWidget;
 
 namespace platform::controls {
@@ -115,5 +116,8 @@ QWidget* buildScrollBar(Hwnd hwnd, const ControlCreateData& data);
 MResult scrollMessage(ControlState& st, Msg msg, MParam mp1, MParam mp2);
 // The control's Qt scroll bar when it is a scroll bar, else null.
 QScrollBar* barOf(Hwnd hwnd);
+// The style of every scroll bar of the layer: thumbs in proportion to
+// what is visible, down to a size the pointer can still take.
+QStyle* scrollBarStyle();
 
 }  // namespace platform::controls

@@ -3,6 +3,7 @@
 // and clicking an item as the test driver does it.
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -155,6 +156,8 @@ QWidget* buildList(Hwnd hwnd)
     auto* l = new QListWidget;
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setUniformItemSizes(true);
+    l->verticalScrollBar()->setStyle(scrollBarStyle());
+    l->horizontalScrollBar()->setStyle(scrollBarStyle());
     QObject::connect(l, &QListWidget::itemSelectionChanged, l, [hwnd] { notify(hwnd, Notify::ListSelect); });
     QObject::connect(l, &QListWidget::itemDoubleClicked, l, [hwnd](QListWidgetItem*) {
         notify(hwnd, Notify::ListEnter, MParam(1));

@@ -4,7 +4,9 @@
 // never include this header.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/dialog/dialog.h"
 #include "platform/win/types.h"
@@ -47,6 +49,8 @@ bool listClickItem(Hwnd list, int index);
 // and releasing it there (SliderTrack, SliderPosition, EndScroll).
 bool scrollStep(Hwnd bar, ScrollCommand command);
 bool scrollDrag(Hwnd bar, int position);
+// The thumb's length and the track's, in pels, as the bar draws them.
+std::optional<std::pair<int, int>> scrollThumbPels(Hwnd bar);
 
 // Replaces the text of an entry field as if typed: the upper-casing, the
 // code page and the text limit apply. False for a window that is not one.

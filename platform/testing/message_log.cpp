@@ -164,9 +164,9 @@ std::string messageName(Msg msg)
         "Button1Up",   "Button1DoubleClick",          "Button2Down",  "Button2Up",          "Button2DoubleClick",
         "MouseMove",   "Command",     "SysCommand",   "Control",      "HScroll",            "VScroll",
         "SetFocus",    "Activate",    "Close",        "Quit",         "SaveApplication",    "MinMax",
-        "InitDialog",  "InitMenu",    "MenuEnd",      "Help",
+        "InitDialog",  "InitMenu",    "MenuEnd",      "Help",               "MenuSelect",
     };
-    static_assert(std::size(kNames) == std::size_t(Msg::Help) + 1, "one name per message");
+    static_assert(std::size(kNames) == std::size_t(Msg::MenuSelect) + 1, "one name per message");
     const auto n = static_cast<std::uint32_t>(msg);
     if (n < std::size(kNames)) return kNames[n];
     if (msg >= Msg::User) return "User+" + std::to_string(n - std::uint32_t(Msg::User));

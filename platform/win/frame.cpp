@@ -11,6 +11,7 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
+#include "platform/gfx/font.h"
 #include "platform/os/icon_places.h"
 #include "platform/win/menu.h"
 #include "platform/win/widget_host.h"
@@ -81,6 +82,27 @@ Hwnd createMenuWindow(Hwnd frame, int id, bool system, std::vector<MenuItem> ite
 
 }  // namespace
 
+std::string iconTitle(const Window& frame)
+{
+    if (!frame.frame) return {};
+    std::string_view title = frame.frame->switchTitle.empty() ? frame.text : frame.frame->switchTitle;
+    // The program's own part of "Kestrel: Calculator".
+    if (const auto colon = title.find(": "); colon != std::string_view::npos) title.remove_prefix(colon + 2);
+    while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
+    while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+    return std::string(title.substr(0, kIconLabelChars));
+}
+
+IconLayout iconLayout(const Window& frame)
+{
+    const Size icon = iconSize();
+    IconLayout l;
+    l.labelWidth = int(iconTitle(frame).size()) * gfx::kCellWidth + (iconTitle(frame).empty() ? 0 : 4);
+    l.width = std::max(icon.cx, l.labelWidth);
+    l.iconLeft = (l.width - icon.cx) / 2;
+    return l;
+}
+
 FrameMetrics frameMetrics(std::uint32_t flags)
 {
     FrameMetrics m;
@@ -148,6 +170,7 @@ void destroyFrameParts(Window& w)
 {
     if (!w.frame) return;
     if (w.frame->minimised) icon_places::release(w.handle.value);
+    forgetMenuTracking(w.handle);
     if (QWidget* icon = w.frame->icon) {
         w.frame->icon = nullptr;
         icon->hide();
@@ -358,8 +381,18 @@ bool addSwitchEntry(Hwnd frame, std::string_view title)
     w->frame->switchTitle = std::string(title);
     const QString t = QString::fromStdString(cp437::toUtf8(title));
     if (w->widget) w->widget->setWindowTitle(t);
-    if (w->frame->icon) w->frame->icon->setWindowTitle(t);
+    if (w->frame->icon) {
+        w->frame->icon->setWindowTitle(t);
+        if (w->frame->minimised) placeIcon(*w);
+        w->frame->icon->update();
+    }
     return true;
+}
+
+std::string iconTitle(Hwnd frame)
+{
+    Window* w = find(frame);
+    return w ? iconTitle(*w) : std::string();
 }
 
 std::string switchEntryTitle(Hwnd frame)

@@ -22,9 +22,9 @@ namespace platform {
 namespace win {
 namespace {
 
-// Icons along the bottom of the desktop.
-constexpr int kIconMargin = 4;
-constexpr int kIconGap = 12;
+// Icons along the bottom of the desktop, each with its name under it.
+constexpr int kIconMargin = 2;
+constexpr int kIconGap = 4;
 
 // The next place along the bottom of the desktop that no other icon holds:
 // neither one of this program's minimised frames nor one of `others`, the
@@ -32,13 +32,16 @@ constexpr int kIconGap = 12;
 Point freeIconSlot(Hwnd self, const std::vector<icon_places::Place>& others)
 {
     const Size icon = iconSize();
-    const int pitch = icon.cx + kIconGap;
+    const int pitch = std::max(icon.cx, kIconLabelChars * gfx::kCellWidth) + kIconGap;
+    const int rise = icon.cy + kIconLabelHeight + kIconGap;
     const int across = std::max(1, (desktopSize().cx - kIconMargin) / pitch);
+    const int indent = (pitch - kIconGap - icon.cx) / 2;  // the name is centred under the icon
     auto overlaps = [&](Point p, Point q) {
-        return q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + icon.cy && p.y < q.y + icon.cy;
+        return q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + rise && p.y < q.y + rise;
     };
     for (int slot = 0; slot < 1000; ++slot) {
-        const Point p{kIconMargin + (slot % across) * pitch, kIconMargin + (slot / across) * (icon.cy + kIconGap)};
+        const Point p{kIconMargin + indent + (slot % across) * pitch,
+                      kIconMargin + kIconLabelHeight + (slot / across) * rise};
         bool taken = false;
         for (Window* w : allWindows()) {
             if (!w->frame || w->handle == self || !w->frame->minimised) continue;
@@ -48,7 +51,7 @@ Point freeIconSlot(Hwnd self, const std::vector<icon_places::Place>& others)
             if (overlaps(p, Point{q.x, q.y})) taken = true;
         if (!taken) return p;
     }
-    return {kIconMargin, kIconMargin};
+    return {kIconMargin + indent, kIconMargin + kIconLabelHeight};
 }
 
 // Takes a free icon place for the frame, in the record the suite's
@@ -89,12 +92,6 @@ void drawDefaultIcon(gfx::Surface& surface, std::string_view title)
     ps.charString({(cx - gfx::kCellWidth) / 2, (cy - 7 - gfx::kCellHeight) / 2 + gfx::kDescender}, name.substr(0, 1));
 }
 
-void placeIcon(Window& w)
-{
-    if (!w.frame->icon) return;
-    const Size icon = iconSize();
-    w.frame->icon->setGeometry(w.frame->iconPos.x, desktopHeight() - w.frame->iconPos.y - icon.cy, icon.cx, icon.cy);
-}
 
 void setSysItem(Hwnd frame, SysCommand command, bool enable)
 {
@@ -104,6 +101,17 @@ void setSysItem(Hwnd frame, SysCommand command, bool enable)
 }
 
 }  // namespace
+
+void placeIcon(Window& w)
+{
+    if (!w.frame->icon) return;
+    const Size icon = iconSize();
+    const IconLayout l = iconLayout(w);
+    // The icon itself stays at its place; its name hangs below it.
+    w.frame->icon->setGeometry(w.frame->iconPos.x - l.iconLeft, desktopHeight() - w.frame->iconPos.y - icon.cy, l.width,
+                               icon.cy + kIconLabelHeight);
+    updateIconShape(w);
+}
 }  // namespace win
 
 using namespace win;

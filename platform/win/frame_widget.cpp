@@ -32,10 +32,14 @@ constexpr QRgb kTitleTextInactive = 0xD4D4D4;
 constexpr QRgb kMenuFace = 0xFFFFFF;
 constexpr QRgb kMenuText = 0x000000;
 constexpr QRgb kMenuDisabled = 0x808080;
+constexpr QRgb kMenuHighlight = 0x000080;
+constexpr QRgb kMenuHighlightText = 0xFFFFFF;
+
+}  // namespace
 
 // Frame texts are drawn in the system font, pel by pel, as the windows'
 // own texts are. `top` is the cell's top row in Qt coordinates.
-void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor colour, int right = INT_MAX)
+void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor colour, int right)
 {
     const gfx::FontFace& face = gfx::systemFont();
     for (unsigned char c : text) {
@@ -49,6 +53,8 @@ void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor c
 }
 
 int systemTextWidth(std::string_view text) { return int(text.size()) * gfx::kCellWidth; }
+
+namespace {
 
 enum class Hit { None, SysButton, MinButton, Title, MenuBar, Border };
 
@@ -76,6 +82,12 @@ protected:
                 if (self && self->isActiveWindow() && platform::isWindow(h) && activeWindow() != h) setActiveWindow(h);
             });
         }
+        // The title follows the keyboard focus of the desktop, wherever the
+        // window manager moves it.
+        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
+            interruptLoneAlt();
+            update();
+        }
         return QWidget::event(e);
     }
 
@@ -93,17 +105,22 @@ protected:
             p.setPen(QColor(kFrameShadow));
             p.drawRect(m.border - 1, m.border - 1, W - 2 * m.border + 1, H - 2 * m.border + 1);
         }
-        const bool active = activeWindow() == m_hwnd;
+        // Active when it is the program's active window and its top-level
+        // window has the desktop's keyboard focus: of two programs started
+        // together only the one the window manager focused shows active.
+        const bool active = activeWindow() == m_hwnd && isActiveWindow();
         if (m.title) {
             const QRect bar(m.border, m.border, W - 2 * m.border, m.title);
             p.fillRect(bar, QColor(active ? kTitleActive : kTitleInactive));
             int left = bar.left(), right = bar.right() + 1;
             if (w->frame->flags & kFrameSysMenu) {
                 const QRect b(left, bar.top(), m.title, m.title);
-                p.fillRect(b, QColor(kFrameFace));
+                // The button is drawn inverted while its menu is worked.
+                const bool lit = systemMenuHighlight(m_hwnd);
+                p.fillRect(b, QColor(lit ? kMenuHighlight : kFrameFace));
                 p.setPen(QColor(kFrameEdge));
                 p.drawRect(b.adjusted(0, 0, -1, -1));
-                p.fillRect(b.left() + 4, b.top() + m.title / 2 - 1, m.title - 8, 3, QColor(kFrameEdge));
+                p.fillRect(b.left() + 4, b.top() + m.title / 2 - 1, m.title - 8, 3, QColor(lit ? kMenuHighlightText : kFrameEdge));
                 left += m.title;
             }
             if (w->frame->flags & kFrameMinButton) {
@@ -132,9 +149,12 @@ protected:
             p.drawLine(bar.left(), bar.bottom(), bar.right(), bar.bottom());
             const std::vector<MenuItem> items = menuItems(w->frame->menu);
             const std::vector<MenuBarSlot> places = menuBarSlots(*w);
+            const int lit = menuBarHighlight(m_hwnd);
             for (std::size_t i = 0; i < items.size() && i < places.size(); ++i) {
                 if (items[i].separator) continue;
-                const QColor colour(items[i].enabled ? kMenuText : kMenuDisabled);
+                // The selected or open bar item is drawn highlighted.
+                if (int(i) == lit) p.fillRect(places[i].left, top, places[i].right - places[i].left, m.menuBar - 1, QColor(kMenuHighlight));
+                const QColor colour(!items[i].enabled ? kMenuDisabled : int(i) == lit ? kMenuHighlightText : kMenuText);
                 const std::string label = menuItemLabel(items[i].text);
                 const int x = places[i].left + (places[i].right - places[i].left - systemTextWidth(label)) / 2;
                 const int cellTop = top + (m.menuBar - 1 - gfx::kCellHeight) / 2;
@@ -157,7 +177,9 @@ protected:
         postTask([h] { if (platform::isWindow(h) && activeWindow() != h) setActiveWindow(h); });
         const QPoint pos = e->position().toPoint();
         int slot = -1;
-        switch (hitTest(pos, &slot)) {
+        const Hit hit = hitTest(pos, &slot);
+        if (hit != Hit::SysButton && hit != Hit::MenuBar) postTask([h] { cancelMenuTracking(h); });
+        switch (hit) {
         case Hit::SysButton: postTask([h] { popupSystemMenu(h); }); break;
         case Hit::MinButton: m_minPressed = true; break;
         case Hit::Title: beginMove(e); break;
@@ -207,8 +229,17 @@ protected:
         }
     }
 
-    void moveEvent(QMoveEvent*) override { syncLater(); }
-    void resizeEvent(QResizeEvent*) override { syncLater(); }
+    // Alt held to drag the window with the window manager is no lone Alt.
+    void moveEvent(QMoveEvent*) override
+    {
+        interruptLoneAlt();
+        syncLater();
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        interruptLoneAlt();
+        syncLater();
+    }
     void keyPressEvent(QKeyEvent* e) override { routeKey(this, e, false); }
     void keyReleaseEvent(QKeyEvent* e) override { routeKey(this, e, true); }
 

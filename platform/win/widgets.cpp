@@ -2,11 +2,16 @@
 // icon of a minimised frame, and the hosting of Qt widgets (the controls)
 // as child windows.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QWindow>
 #include <QWidget>
 
 #include "platform/core/error.h"
+#include "platform/gfx/font.h"
 #include "platform/os/icon_places.h"
 #include "platform/win/widget_common.h"
 #include "platform/win/widget_host.h"
@@ -14,6 +19,9 @@
 
 namespace platform::win {
 namespace {
+
+constexpr QRgb kIconLabelFace = 0xFFFFFF;
+constexpr QRgb kIconLabelText = 0x000000;
 
 // --- The desktop icon -------------------------------------------------------------
 
@@ -32,8 +40,10 @@ protected:
         postTask([h] {
             Window* w = win::find(h);
             if (!w || !w->frame || !w->frame->minimised || !w->frame->icon) return;
+            // The place is the icon's own lower-left corner, above its name.
             const QRect g = w->frame->icon->geometry();
-            const Point at{g.x(), desktopHeight() - g.y() - g.height()};
+            // The icon's own place, its name hanging below it.
+            const Point at{g.x() + iconLayout(*w).iconLeft, desktopHeight() - g.y() - iconSize().cy};
             if (at == w->frame->iconPos) return;
             // Moved by the user: the suite's other programs see it there.
             w->frame->iconPos = at;
@@ -44,6 +54,33 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(kFrameFace));
+        // The name under the icon, in the system font on a plain strip.
+        Window* w = win::find(m_frame);
+        if (!w || !w->frame) return;
+        const IconLayout l = iconLayout(*w);
+        const std::string name = iconTitle(*w);
+        if (name.empty()) return;
+        const QRect strip((width() - l.labelWidth) / 2, iconSize().cy, l.labelWidth, kIconLabelHeight);
+        p.fillRect(strip, QColor(kIconLabelFace));
+        drawSystemText(p, strip.left() + 2, strip.top() + (kIconLabelHeight - gfx::kCellHeight) / 2, name,
+                       QColor(kIconLabelText));
+    }
+    // The name takes the pointer as the icon does: a drag moves the icon,
+    // a double click restores the window.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton) m_press = e->globalPosition().toPoint();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!(e->buttons() & Qt::LeftButton) || (e->globalPosition().toPoint() - m_press).manhattanLength() < 4) return;
+        if (inputEnabled(m_frame) && windowHandle()) windowHandle()->startSystemMove();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton || !inputEnabled(m_frame)) return;
+        const Hwnd h = m_frame;
+        postTask([h] { if (platform::isWindow(h)) restoreWindow(h); });
     }
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -57,6 +94,7 @@ protected:
 
 private:
     Hwnd m_frame;
+    QPoint m_press;
 };
 
 // --- Hosted widgets ----------------------------------------------------------------
@@ -106,6 +144,18 @@ private:
 };
 
 }  // namespace
+
+void updateIconShape(Window& frame)
+{
+    QWidget* icon = frame.frame ? frame.frame->icon : nullptr;
+    // A screen that cannot shape windows shows the icon window's face.
+    if (!icon || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    const IconLayout l = iconLayout(frame);
+    const Size size = iconSize();
+    QRegion shape(l.iconLeft, 0, size.cx, size.cy);
+    if (l.labelWidth) shape += QRegion((l.width - l.labelWidth) / 2, size.cy, l.labelWidth, kIconLabelHeight);
+    icon->setMask(shape);
+}
 
 QWidget* createIconWidget(Hwnd frame) { return new IconWidget(frame); }
 

@@ -24,7 +24,8 @@ void placeWidget(Window& w)
     Window* p = find(w.parent);
     if (!p) return;
     if (p->frame && p->frame->minimised && w.handle == p->frame->client) {
-        w.widget->setGeometry(0, 0, w.pos.cx, w.pos.cy);
+        // In the icon window, above the icon's name.
+        w.widget->setGeometry(iconLayout(*p).iconLeft, 0, w.pos.cx, w.pos.cy);
         return;
     }
     w.widget->setGeometry(w.pos.x, p->pos.cy - w.pos.y - w.pos.cy, w.pos.cx, w.pos.cy);

@@ -90,6 +90,7 @@ private:
         }
         if (!inputEnabled(target)) return;
         if (kind == 0 || kind == 2) {
+            if (const Hwnd frame = frameOf(target)) postTask([frame] { cancelMenuTracking(frame); });
             const Hwnd top = topLevelOf(target);
             if (top && top != activeWindow()) postTask([top] { if (platform::isWindow(top)) setActiveWindow(top); });
         }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+
+#include <cmath>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -286,6 +288,59 @@ TEST_F(DialogTest, ControlsInAnOrdinaryWindowNotifyThatWindow)
     EXPECT_TRUE(showItem(w.client, 480, true));
     EXPECT_TRUE(pt::controlState(w.client, 480)->visible);
 }
+
+TEST_F(DialogTest, ScrollBarThumbsAreInProportionDownToAGrip)
+{
+    // A tally roll of 200 lines with 5 visible: a thumb of its share of the
+    // track, but never under 8 pels; everything visible: the whole track.
+    // The same at either end of the range.
+    registerClass("DialogTestClient", defaultWindowProc);
+    StdWindowParams p;
+    p.clientClass = "DialogTestClient";
+    p.frameStyle = kStyleVisible;
+    StdWindow w = createStdWindow(p);
+    ASSERT_TRUE(w.client);
+    setWindowPos(w.frame, kNoWindow, 10, 10, 300, 460, kSwpSize | kSwpMove | kSwpShow);
+    struct Case {
+        const char* name;
+        int height;          // of the bar
+        int last;            // range 0..last
+        int visible, total;  // of the thumb
+        int thumb;           // expected pels; -1: the whole track
+        int track;           // expected track; 0: not checked
+    };
+    const Case cases[] = {
+        {"a full tally roll: the shortest thumb", 89, 195, 5, 200, 8, 0},
+        {"a long track: its share", 400, 195, 20, 200, -2, 0},
+        {"half visible", 89, 100, 100, 200, -3, 0},
+        {"everything visible", 89, 0, 5, 5, -1, 0},
+        {"a thumb never set", 89, 195, 0, 0, 8, 0},
+    };
+    int id = 490;
+    for (const Case& c : cases) {
+        const Hwnd bar = createScrollBar(w.client, ++id, {10, 10, 12, c.height}, true);
+        ASSERT_TRUE(bar) << c.name;
+        if (c.total) {
+            ASSERT_TRUE(scrollSetThumb(bar, c.visible, c.total)) << c.name;
+        }
+        std::vector<std::pair<int, int>> seen;
+        for (int at : {0, c.last}) {
+            ASSERT_TRUE(scrollSetBar(bar, at, 0, c.last)) << c.name;
+            const auto pels = detail::scrollThumbPels(bar);
+            ASSERT_TRUE(pels) << c.name;
+            seen.push_back(*pels);
+        }
+        EXPECT_EQ(seen[0], seen[1]) << c.name << ": the thumb changes size along the range";
+        const auto [thumb, track] = seen[0];
+        ASSERT_GT(track, 16) << c.name;
+        int expected = c.thumb;
+        if (c.thumb == -1) expected = track;
+        if (c.thumb < -1) expected = std::max(8, int(std::lround(double(track) * c.visible / c.total)));
+        EXPECT_NEAR(thumb, expected, 1) << c.name << " (track " << track << ")";
+        destroyWindow(bar);
+    }
+}
+
 
 TEST_F(DialogTest, WindowTextCallsReachTheControlsWidgets)
 {

@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/core/error.h"
@@ -291,16 +291,28 @@ TEST(Menus, DropDownShowsTheItemsOfItsOwnSubmenu)
     ASSERT_TRUE(w.frame);
     setWindowPos(w.frame, kZTop, 20, 20, 208, 148, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
     s.type("p", kAlt);
-    const auto menus = windowWidget(w.frame)->findChildren<QMenu*>();
-    ASSERT_EQ(menus.size(), 1);
-    std::vector<std::string> texts;
-    for (QAction* a : menus[0]->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-    EXPECT_EQ(texts, (std::vector<std::string>{"Print Tally Roll Now", "-", "Spool Tally Roll To File"}));
+    QPointer<QWidget> dropDown;
+    for (QWidget* child : windowWidget(w.frame)->findChildren<QWidget*>())
+        if (child->isVisible() && child->windowType() == Qt::Popup) dropDown = child;
+    ASSERT_TRUE(dropDown);
+    // Two items and a separator (18 and 6 pels, a pel of border above and
+    // below), as wide as the longest text.
+    EXPECT_EQ(dropDown->height(), 2 + 2 * 18 + 6);
+    EXPECT_GE(dropDown->width(), int(std::string("Spool Tally Roll To File").size()) * 8);
+    EXPECT_EQ(menuTracking(w.frame).open, std::vector<int>{423});
+    std::vector<int> highlighted;
+    for (int i = 0; i < 3; ++i) {
+        highlighted.push_back(menuTracking(w.frame).highlighted);
+        s.key(VirtualKey::Down);
+    }
+    EXPECT_EQ(highlighted, (std::vector<int>{424, 425, 424}));
     // The bar itself is left as it was.
     ASSERT_EQ(menuItems(frameMenu(w.frame)).size(), 4u);
     EXPECT_EQ(menuItems(frameMenu(w.frame))[1].submenu.size(), 3u);
-    menus[0]->close();
-    s.pump();
+    s.key(VirtualKey::Esc);
+    s.key(VirtualKey::Esc);
+    EXPECT_FALSE(menuTracking(w.frame).menu);
+    EXPECT_TRUE(!dropDown || !dropDown->isVisible());
 }
 
 TEST(MenuResources, ParseAndReportBadLines)

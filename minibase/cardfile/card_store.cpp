@@ -1,6 +1,6 @@
-// Reading a card file into the index, reading single cards, and the changes
-// written in place: additions at the end, replacements and deletions that
-// move the later cards, the header.
+// Reading a card file into the index, reading single cards, and the changes:
+// additions at the end, replacements and deletions that move the later
+// cards, the header; each one file replacement.
 #include "minibase/cardfile/card_store.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/symbols/graphic_symbols.h"
+#include "platform/core/strings.h"
 #include "platform/os/file.h"
 
 namespace minibase {
@@ -18,6 +19,28 @@ std::string padded(std::string_view text, std::size_t width)
     std::string s(text.substr(0, width));
     s.resize(width, ' ');
     return s;
+}
+
+// The text of string `id` with each "%ld" or "%d" replaced by the next of
+// `numbers`.
+std::string withNumbers(int id, std::initializer_list<std::int64_t> numbers)
+{
+    // The mini-base loads at most 255 characters of a string.
+    const std::string format = platform::loadString(id, 255).value_or(std::string());
+    std::string text;
+    auto next = numbers.begin();
+    for (std::size_t k = 0; k < format.size(); ++k) {
+        for (std::string_view spec : {"%ld", "%d"}) {
+            if (format.compare(k, spec.size(), spec) == 0 && next != numbers.end()) {
+                text += std::to_string(*next++);
+                k += spec.size();
+                break;
+            }
+        }
+        if (k < format.size())
+            text += format[k];
+    }
+    return text;
 }
 
 // Reads the whole of an open file.
@@ -85,6 +108,7 @@ void CardStore::resetTables()
     m_sorted.clear();
     m_shortHeader = false;
     m_openTail = false;
+    m_cutShort = false;
 }
 
 bool CardStore::readFile(int viewLine)
@@ -99,7 +123,7 @@ bool CardStore::readFile(int viewLine)
     try {
         data.reserve(static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0)));
     } catch (const std::bad_alloc&) {
-        m_reporter.errorPanel("halloc - KSCards File Buffer Size: " + std::to_string(file.size()) + " ");
+        m_reporter.errorPanel(withNumbers(CardTexts::kBufferSizeError, {file.size()}));
         return false;
     }
     bool ok = readAll(file, data);
@@ -134,13 +158,17 @@ bool CardStore::readFile(int viewLine)
     std::size_t pos = kHeaderSize;
     try {
         while (pos < data.size()) {
-            if (m_index.size() >= 65535 - kSpareEntries - 1)
+            std::size_t lf = data.find('\n', pos);
+            std::size_t end = lf == std::string::npos ? data.size() : lf + 1;
+            // The index holds 16-bit record numbers and 32-bit offsets: a
+            // file beyond that is shown up to its limit and never changed.
+            if (m_index.size() >= kIndexCapacity || end > kMaxOffset) {
+                m_cutShort = true;
                 break;
+            }
             IndexEntry e;
             e.offset = static_cast<std::uint32_t>(pos);
             e.recordNumber = static_cast<std::uint16_t>(m_index.size());
-            std::size_t lf = data.find('\n', pos);
-            std::size_t end = lf == std::string::npos ? data.size() : lf + 1;
             e.key = formKeyFromRecord(std::string_view(data).substr(pos, end - pos), viewLine);
             m_index.push_back(e);
             m_openTail = lf == std::string::npos;
@@ -159,8 +187,8 @@ bool CardStore::readFile(int viewLine)
         m_sorted.reserve(m_cardCount + kSpareEntries);
     } catch (const std::bad_alloc&) {
         m_reporter.waitPointer(false);
-        m_reporter.errorPanel("halloc - KSCards Index Size: " + std::to_string(sizeof(IndexEntry)) +
-                              " - Records:" + std::to_string(m_cardCount));
+        m_reporter.errorPanel(withNumbers(CardTexts::kIndexSizeError,
+                                          {static_cast<std::int64_t>(sizeof(IndexEntry)), m_cardCount}));
         resetTables();
         return false;
     }
@@ -170,6 +198,8 @@ bool CardStore::readFile(int viewLine)
     sort();
     m_loaded = true;
     m_reporter.waitPointer(false);
+    if (m_cutShort)
+        m_reporter.message(CardTexts::kTooLarge);
     return true;
 }
 
@@ -276,81 +306,133 @@ bool CardStore::openForUpdate(platform::File& file)
     return true;
 }
 
-bool CardStore::writeAt(std::int64_t offset, std::string_view bytes)
+// A file read only up to the index's limit is never changed: the records
+// past the limit would be lost or moved over.
+bool CardStore::changeable()
 {
-    platform::File file;
-    if (!openForUpdate(file))
+    if (!m_loaded)
         return false;
-    bool ok = file.seek(offset) && file.write(bytes);
-    return file.close() && ok;
+    if (m_cutShort) {
+        m_reporter.message(CardTexts::kTooLarge);
+        return false;
+    }
+    return true;
 }
 
-// Moves every card after `fileIndex` by `delta` bytes and gives the file
-// its new size; the entries follow.
-bool CardStore::moveLaterCards(int fileIndex, std::int64_t delta)
+namespace {
+// Writes `bytes` over `data` at `offset`, as a write at that position of
+// the file would (growing it, with zeros for a gap).
+void writeOver(std::string& data, std::size_t offset, std::string_view bytes)
 {
-    if (delta == 0)
-        return true;
+    if (data.size() < offset + bytes.size())
+        data.resize(offset + bytes.size(), '\0');
+    data.replace(offset, bytes.size(), bytes);
+}
+}  // namespace
+
+// One change of the file: it is read whole under its lock, `change` forms
+// the new bytes (those the record writes in place always gave), and a
+// temporary file holding them replaces the file, so a program killed
+// half-way leaves the old file or the new one, never a mixture. Message 329
+// when the file cannot be read or replaced, or no longer holds what was
+// read from it; the file is then as it was.
+bool CardStore::updateFile(const std::function<void(std::string&)>& change)
+{
     platform::File file;
     if (!openForUpdate(file))
         return false;
-    std::uint32_t from = m_index[fileIndex + 1].offset;
-    std::uint32_t to = m_index[m_cardCount].offset;
-    std::string later(to - from, '\0');
-    bool ok = file.seek(from) && file.read(later.data(), later.size()) == static_cast<std::int64_t>(later.size());
-    ok = ok && file.seek(from + delta) && file.write(later);
-    if (ok && delta < 0 && !file.truncate(m_fileSize + delta)) {
-        file.close();
-        m_reporter.errorPanel("DosNewSize - Failed");
-        return false;
+    std::string data;
+    bool ok = readAll(file, data) && static_cast<std::int64_t>(data.size()) >= m_fileSize;
+    if (ok) {
+        change(data);
+        ok = file.replaceContents(data) == platform::FileStatus::Ok;
     }
     if (!file.close() || !ok) {
         m_reporter.message(CardTexts::kOpenError);
         return false;
     }
-    for (int k = fileIndex + 1; k <= m_cardCount; ++k)
-        m_index[k].offset = static_cast<std::uint32_t>(m_index[k].offset + delta);
-    m_fileSize += delta;
     return true;
 }
 
-// Mends what a damaged file would otherwise spoil when a card is added: a
-// header shorter than 183 bytes is written whole, and a last record
-// without its line end is written again in proper form.
-bool CardStore::repairDamage()
+// Moves every card after `fileIndex` by `delta` bytes within `data` and
+// gives it its new size: the end of the last indexed card, moved.
+void CardStore::moveLaterCards(std::string& data, int fileIndex, std::int64_t delta) const
 {
-    if (m_shortHeader && !writeHeader(m_headings))
-        return false;
-    if (m_openTail && m_cardCount > 0) {
-        if (replaceCard(m_cardCount - 1, readCard(m_cardCount - 1)) < 0)
-            return false;
-    }
-    return true;
+    if (delta == 0)
+        return;
+    std::uint32_t from = m_index[fileIndex + 1].offset;
+    std::uint32_t to = m_index[m_cardCount].offset;
+    std::string later = data.substr(from, to - from);
+    writeOver(data, static_cast<std::size_t>(from + delta), later);
+    if (delta < 0)
+        data.resize(static_cast<std::size_t>(to + delta));
+}
+
+void CardStore::shiftLaterEntries(int fileIndex, std::int64_t delta)
+{
+    for (int k = fileIndex + 1; k <= m_cardCount; ++k)
+        m_index[k].offset = static_cast<std::uint32_t>(m_index[k].offset + delta);
+    m_fileSize += delta;
+}
+
+std::string CardStore::headerBytes(const LineHeadings& headings) const
+{
+    std::string header(kHeaderTextSize, ' ');
+    for (int i = 0; i < kCardLines; ++i)
+        header.replace(i * kHeadingWidth, kHeadingWidth, padded(headings[i], kHeadingWidth));
+    header.replace(kLayoutOffset, kLayoutSize, padded(m_layout, kLayoutSize));
+    eachHeaderField(header.data(), [](char* b, std::size_t n) { foundation::encodeGraphicEscapes(b, n); });
+    header += "|\r\n";
+    return header;
 }
 
 int CardStore::addCard(const CardLines& lines)
 {
-    if (!m_loaded)
+    if (!changeable())
         return -1;
     if (m_cardCount >= kMaxCards) {
         m_reporter.warningBeep();
         return -1;
     }
-    if (!repairDamage())
-        return -1;
     std::string record = buildRecord(lines);
-    std::uint32_t offset = m_index[m_cardCount].offset;
-    // The record goes to the file first, so a failed write changes nothing.
-    if (!writeAt(offset, fileForm(record)))
+    std::string written = fileForm(record);
+    std::uint32_t end = m_index[m_cardCount].offset;
+    // A damaged file is mended first, in the same replacement: a header
+    // shorter than 183 bytes is written whole, and a last record without
+    // its line end gets one (its bytes stay as they are), so the new card
+    // is never glued to it.
+    std::string lineEnd;
+    const bool shortHeader = m_shortHeader;
+    const bool openTail = m_openTail && m_cardCount > 0;
+    const std::string header = shortHeader ? headerBytes(m_headings) : std::string();
+    if (!updateFile([&](std::string& data) {
+            if (shortHeader)
+                writeOver(data, 0, header);
+            if (openTail) {
+                lineEnd = data[end - 1] == '\r' ? "\n" : "\r\n";
+                writeOver(data, end, lineEnd);
+            }
+            // This also replaces a trailing Ctrl-Z.
+            writeOver(data, end + lineEnd.size(), written);
+        }))
         return -1;
+    if (shortHeader) {
+        m_shortHeader = false;
+        m_fileSize = std::max<std::int64_t>(m_fileSize, kHeaderSize);
+    }
+    if (openTail) {
+        m_openTail = false;
+        end += static_cast<std::uint32_t>(lineEnd.size());
+    }
     ++m_additions;
     int n = m_cardCount++;
     IndexEntry& e = m_index[n];
+    e.offset = end;
     e.recordNumber = static_cast<std::uint16_t>(n);
     e.key = formKeyFromLine(padded(lines[m_viewLine - 1], kLineWidth));
     IndexEntry endEntry{};
     endEntry.key.fill(' ');
-    endEntry.offset = static_cast<std::uint32_t>(offset + record.size());
+    endEntry.offset = static_cast<std::uint32_t>(end + record.size());
     endEntry.recordNumber = static_cast<std::uint16_t>(m_cardCount);
     m_index.push_back(endEntry);
     m_fileSize = std::max<std::int64_t>(m_fileSize, endEntry.offset);
@@ -363,14 +445,18 @@ int CardStore::addCard(const CardLines& lines)
 
 int CardStore::replaceCard(int fileIndex, const CardLines& lines)
 {
-    if (!m_loaded || fileIndex < 0 || fileIndex >= m_cardCount)
+    if (fileIndex < 0 || fileIndex >= m_cardCount || !changeable())
         return -1;
     std::string record = buildRecord(lines);
+    std::string written = fileForm(record);
     std::int64_t delta = static_cast<std::int64_t>(record.size()) - cardLength(fileIndex);
-    if (!moveLaterCards(fileIndex, delta))
+    const std::uint32_t offset = m_index[fileIndex].offset;
+    if (!updateFile([&](std::string& data) {
+            moveLaterCards(data, fileIndex, delta);
+            writeOver(data, offset, written);
+        }))
         return -1;
-    if (!writeAt(m_index[fileIndex].offset, fileForm(record)))
-        return -1;
+    shiftLaterEntries(fileIndex, delta);
     if (fileIndex == m_cardCount - 1)
         m_openTail = false;
     m_index[fileIndex].key = formKeyFromLine(padded(lines[m_viewLine - 1], kLineWidth));
@@ -380,7 +466,7 @@ int CardStore::replaceCard(int fileIndex, const CardLines& lines)
 
 bool CardStore::deleteCard(int fileIndex)
 {
-    if (!m_loaded || fileIndex < 0 || fileIndex >= m_cardCount)
+    if (fileIndex < 0 || fileIndex >= m_cardCount || !changeable())
         return false;
     // Browsing and editing always address a current card, so the last one
     // stays.
@@ -389,8 +475,9 @@ bool CardStore::deleteCard(int fileIndex)
         return false;
     }
     std::int64_t delta = -static_cast<std::int64_t>(cardLength(fileIndex));
-    if (!moveLaterCards(fileIndex, delta))
+    if (!updateFile([&](std::string& data) { moveLaterCards(data, fileIndex, delta); }))
         return false;
+    shiftLaterEntries(fileIndex, delta);
     if (fileIndex == m_cardCount - 1)
         m_openTail = false;
     m_index.erase(m_index.begin() + fileIndex);
@@ -407,13 +494,10 @@ bool CardStore::deleteCard(int fileIndex)
 
 bool CardStore::writeHeader(const LineHeadings& headings)
 {
-    std::string header(kHeaderTextSize, ' ');
-    for (int i = 0; i < kCardLines; ++i)
-        header.replace(i * kHeadingWidth, kHeadingWidth, padded(headings[i], kHeadingWidth));
-    header.replace(kLayoutOffset, kLayoutSize, padded(m_layout, kLayoutSize));
-    eachHeaderField(header.data(), [](char* b, std::size_t n) { foundation::encodeGraphicEscapes(b, n); });
-    header += "|\r\n";
-    if (!writeAt(0, header))
+    if (!changeable())
+        return false;
+    const std::string header = headerBytes(headings);
+    if (!updateFile([&](std::string& data) { writeOver(data, 0, header); }))
         return false;
     for (int i = 0; i < kCardLines; ++i)
         m_headings[i] = padded(headings[i], kHeadingWidth);
@@ -424,17 +508,12 @@ bool CardStore::writeHeader(const LineHeadings& headings)
 
 bool CardStore::saveLayout(std::string_view layout)
 {
+    if (!changeable())
+        return false;
     m_layout = padded(layout, kLayoutSize);
     if (m_shortHeader)
         return writeHeader(m_headings);
-    platform::File file;
-    if (!openForUpdate(file))
-        return false;
-    std::string header(kHeaderSize, ' ');
-    bool ok = file.read(header.data(), header.size()) == kHeaderSize;
-    header.replace(kLayoutOffset, kLayoutSize, m_layout);
-    ok = ok && file.seek(0) && file.write(header);
-    return file.close() && ok;
+    return updateFile([&](std::string& data) { writeOver(data, kLayoutOffset, m_layout); });
 }
 
 bool CardStore::createFile(std::string_view name)
@@ -443,17 +522,11 @@ bool CardStore::createFile(std::string_view name)
         m_reporter.message(CardTexts::kNameInUse);
         return false;
     }
-    platform::File file;
-    if (file.open(name, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
-        platform::FileStatus::Ok) {
-        m_reporter.message(CardTexts::kOpenError);
-        return false;
-    }
     std::string bytes(kHeaderTextSize, ' ');
     bytes += "|\r\n";
     bytes += " | | | | | | | |\r\n";
-    bool ok = file.write(bytes);
-    if (!file.close() || !ok) {
+    // Written whole or not at all, as every change is.
+    if (platform::replaceWholeFile(name, bytes) != platform::FileStatus::Ok) {
         m_reporter.message(CardTexts::kOpenError);
         return false;
     }

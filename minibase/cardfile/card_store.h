@@ -1,13 +1,17 @@
 // The card file store: the ".$$F" file of a mini-base (a 183-byte header
 // with the eight line headings and the list layout, then one variable
 // record per card), its in-memory index of 22-byte entries and the sorted
-// order, and every change written to the file in place at once.
+// order, and every change written to the file at once. A change gives the
+// bytes that writing the records in place always gave, but reaches the
+// disk as a whole new file renamed over the old one, so a program killed
+// during a change leaves the old file or the new one.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +33,10 @@ constexpr int kLayoutSize = 14;
 constexpr int kSpareEntries = 50;          // index room for added cards
 constexpr int kRereadAfterAdditions = 49;
 constexpr int kMaxCards = 5000;
+// Records the index can hold: 16-bit record numbers, the spare entries and
+// the end entry; and the 32-bit offsets.
+constexpr std::size_t kIndexCapacity = 65535 - kSpareEntries - 1;
+constexpr std::size_t kMaxOffset = 0xFFFFFFFFu;
 constexpr char kEndMark = 26;              // Ctrl-Z
 constexpr std::string_view kDefaultLayout = "1234999999992 ";
 
@@ -71,13 +79,20 @@ public:
     virtual void openedForUpdate(const std::string& fileName) { (void)fileName; }
 };
 
-// The texts the store shows while it reads a file, and its messages.
+// The texts the store shows while it reads a file, and the string ids of
+// its messages and error panels.
 struct CardTexts {
     static constexpr std::string_view kReading = "Please wait - Reading File...";
     static constexpr std::string_view kFormingKeys = "Forming Keys";
     static constexpr std::string_view kSortingKeys = "Sorting Keys";
     static constexpr int kOpenError = 329;  // "Error Opening Mini-Base File!"
     static constexpr int kNameInUse = 330;  // "Sorry, that File Name is already being used!"
+    // A file of more records than the index holds: shown up to its limit,
+    // never changed.
+    static constexpr int kTooLarge = 360;
+    // Error panels, with numbers for their "%ld" and "%d".
+    static constexpr int kBufferSizeError = 361;  // the file's size
+    static constexpr int kIndexSizeError = 362;   // the entry size and the card count
 };
 
 class CardStore {
@@ -91,7 +106,9 @@ public:
     // Reads the whole current file and builds headings, layout, index and
     // sorted order keyed by `viewLine` (1..8). False, without a message,
     // when the file does not exist; false after a message when it cannot
-    // be opened or memory runs out.
+    // be opened or memory runs out. A file of more records than the index
+    // holds is read up to that limit with message 360, and every change of
+    // it is refused with the same message.
     bool readFile(int viewLine);
 
     // The eight lines of card `fileIndex` read again from the file.
@@ -118,6 +135,8 @@ public:
     bool createFile(std::string_view name);
 
     bool loaded() const { return m_loaded; }
+    // The file holds more than the index could take (message 360).
+    bool cutShort() const { return m_cutShort; }
     int viewLine() const { return m_viewLine; }
     int cardCount() const { return m_cardCount; }
     int lastIndex() const { return m_cardCount - 1; }
@@ -141,9 +160,11 @@ public:
 
 private:
     bool openForUpdate(platform::File& file);
-    bool writeAt(std::int64_t offset, std::string_view bytes);
-    bool moveLaterCards(int fileIndex, std::int64_t delta);
-    bool repairDamage();
+    bool changeable();
+    bool updateFile(const std::function<void(std::string&)>& change);
+    void moveLaterCards(std::string& data, int fileIndex, std::int64_t delta) const;
+    void shiftLaterEntries(int fileIndex, std::int64_t delta);
+    std::string headerBytes(const LineHeadings& headings) const;
     std::uint32_t cardLength(int fileIndex) const;
     void sort();
     void resetTables();
@@ -161,6 +182,7 @@ private:
     std::vector<std::uint16_t> m_sorted;   // file-order indexes in key order
     bool m_shortHeader = false;            // the file is shorter than its header
     bool m_openTail = false;               // the last record has no line end
+    bool m_cutShort = false;               // records past the index's limit
 };
 
 }  // namespace minibase

@@ -9,7 +9,9 @@ namespace {
 void fill(char* field, std::size_t width, std::string_view text)
 {
     std::size_t n = std::min(width, text.size());
-    std::memcpy(field, text.data(), n);
+    // An empty view may carry a null pointer, which memcpy must never see.
+    if (n > 0)
+        std::memcpy(field, text.data(), n);
     std::memset(field + n, ' ', width - n);
 }
 

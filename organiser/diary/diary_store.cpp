@@ -8,6 +8,7 @@
 #include "platform/os/sound.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace organiser {
 
@@ -199,8 +200,13 @@ bool DiaryStore::saveDay()
         return false;
 
     const int d = m_page.day, m = m_page.month, y = m_page.year;
+    // The lines reach the file together when the writer closes; should that
+    // fail, every line keeps its flag.
+    char flags[kDiaryPageLines];
+    std::memcpy(flags, m_page.modifiedFlags, sizeof flags);
     bool ok = true;      // stop at the first failure
     bool failed = false; // a write failed (its message is shown)
+    bool full = false;   // no record left for the next new line
     for (int i = 0; i < m_page.loadedCount && ok; ++i) {
         if (!m_page.isModified(i))
             continue;
@@ -222,8 +228,7 @@ bool DiaryStore::saveDay()
         const int slot = writer.allocate(d, m, y);
         if (slot < 0) {
             // Lines written so far stay written.
-            writer.close();
-            m_reporter.message(kMsgDiaryFull, MessageButtons::Ok);
+            full = true;
             break;
         }
         ok = writer.write(slot, d, m, y, line);
@@ -233,7 +238,10 @@ bool DiaryStore::saveDay()
     }
     if (!writer.close()) {
         m_reporter.message(kMsgDiaryOpenError, MessageButtons::Ok);
+        std::memcpy(m_page.modifiedFlags, flags, sizeof flags);
         failed = true;
+    } else if (full) {
+        m_reporter.message(kMsgDiaryFull, MessageButtons::Ok);
     }
     if (failed) {
         // The lines not written keep their flags, so nothing typed is lost.
@@ -274,15 +282,60 @@ bool DiaryStore::askToSave(const std::function<bool()>& validateCurrentLine)
 
 struct DiaryRecordWriter::Impl {
     platform::File file;
+    std::string bytes;     // the whole file, as the writes leave it
+    bool changed = false;
+    std::string torn;      // a torn last record a new record went over
+    DiaryIndex before;     // the index when the writer opened
 };
+
+namespace {
+
+bool readWhole(platform::File& file, std::string& bytes)
+{
+    const std::int64_t size = file.size();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::int64_t got = file.read(bytes.data() + done, bytes.size() - done);
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Appends `bytes` to the file `name` and flushes it.
+bool appendTo(const std::string& name, std::string_view bytes)
+{
+    platform::File file;
+    if (file.open(name, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) != platform::FileStatus::Ok)
+        return false;
+    const bool appended = file.append(bytes);
+    return file.close() && appended;
+}
+
+}  // namespace
+
+std::string DiaryStore::tornRecordFileName() const
+{
+    const std::size_t dot = m_fileName.rfind('.');
+    return (dot == std::string::npos ? m_fileName : m_fileName.substr(0, dot)) + kTornRecordExtension;
+}
 
 DiaryRecordWriter::DiaryRecordWriter(DiaryStore& store) : m_store(store), m_impl(std::make_unique<Impl>())
 {
+    platform::File& file = m_impl->file;
     if (!m_store.m_indexValid ||
-        m_impl->file.open(m_store.m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
-            platform::FileStatus::Ok) {
+        file.open(m_store.m_fileName, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite) !=
+            platform::FileStatus::Ok ||
+        !readWhole(file, m_impl->bytes)) {
+        file.close();
         m_store.m_reporter.message(kMsgDiaryOpenError, MessageButtons::Ok);
+        return;
     }
+    m_impl->before = m_store.m_index;
 }
 
 DiaryRecordWriter::~DiaryRecordWriter()
@@ -321,8 +374,22 @@ int DiaryRecordWriter::allocate(int day, int month, int year)
 
 bool DiaryRecordWriter::writeRecord(int recordNumber, const DiaryRecord& record)
 {
-    return isOpen() && m_impl->file.seek(recordNumber * kRecordSize) &&
-           m_impl->file.write(record.bytes, kRecordSize);
+    if (!isOpen() || recordNumber < 0)
+        return false;
+    std::string& bytes = m_impl->bytes;
+    const std::size_t offset = static_cast<std::size_t>(recordNumber) * kRecordSize;
+    // The bytes after the last whole record are a torn record: a record
+    // written there would go over them, so they are kept aside first.
+    const std::size_t whole = bytes.size() / kRecordSize * kRecordSize;
+    if (offset == whole && bytes.size() > whole) {
+        m_impl->torn += bytes.substr(whole);
+        bytes.resize(whole);
+    }
+    if (bytes.size() < offset + kRecordSize)
+        bytes.resize(offset + kRecordSize, '\0');
+    bytes.replace(offset, kRecordSize, record.bytes, kRecordSize);
+    m_impl->changed = true;
+    return true;
 }
 
 bool DiaryRecordWriter::write(int slot, int day, int month, int year, const DiaryLine& line)
@@ -370,10 +437,11 @@ bool DiaryRecordWriter::read(int slot, DiaryLine& line)
     const DiaryIndex& index = m_store.m_index;
     if (!isOpen() || slot < 0 || slot >= index.recordCount)
         return false;
-    DiaryRecord record;
-    if (!m_impl->file.seek(index.slots[slot].recordNumber() * kRecordSize) ||
-        m_impl->file.read(record.bytes, kRecordSize) != kRecordSize)
+    const std::size_t offset = static_cast<std::size_t>(index.slots[slot].recordNumber()) * kRecordSize;
+    if (offset + kRecordSize > m_impl->bytes.size())
         return false;
+    DiaryRecord record;
+    std::memcpy(record.bytes, m_impl->bytes.data() + offset, kRecordSize);
     decodeRecord(record);
     line = record.line();
     return true;
@@ -383,9 +451,24 @@ bool DiaryRecordWriter::close()
 {
     if (!isOpen())
         return true;
-    const bool flushed = m_impl->file.close();
+    Impl& impl = *m_impl;
+    bool ok = true;
+    if (impl.changed) {
+        // The torn bytes are safe in their own file before the diary that
+        // held them is replaced.
+        const std::string kept = m_store.tornRecordFileName();
+        const bool tornKept = impl.torn.empty() || appendTo(kept, impl.torn);
+        ok = tornKept && impl.file.replaceContents(impl.bytes) == platform::FileStatus::Ok;
+        if (ok && !impl.torn.empty())
+            m_store.m_reporter.notice(kMsgTornRecordKept, kept);
+    }
+    ok = impl.file.close() && ok;
+    if (!ok)
+        m_store.m_index = impl.before;
+    impl.changed = false;
+    impl.torn.clear();
     m_store.m_index.sort();
-    return flushed;
+    return ok;
 }
 
 }  // namespace organiser

@@ -4,6 +4,14 @@
 // so the index stays current. Plain code: messages are raised by string id
 // through a DiaryReporter.
 //
+// Changes reach the file as a whole: a writer gathers its record writes and
+// its close() replaces the file by a temporary one holding them (flushed,
+// then renamed over it), so a program killed during a save leaves the old
+// file or the new one. The bytes are those record writes in place gave. A
+// torn last record (the file is not a whole number of records long) that a
+// new record would overwrite is first appended to a file of the diary's
+// name with the extension ".$DX", and the user is told once (message 812).
+//
 // Years go through the two-digit window (89-99 are 1989-1999, 00-88 are
 // 2000-2088): a record of 2026 is written "26/..." and its index entry sorts
 // after those of 1999; dates outside the window are never written. A file
@@ -31,6 +39,8 @@ inline constexpr int kMsgDiaryOpenError = 712;   // "Error Opening Diary File!"
 inline constexpr int kMsgDiaryChanged = 714;     // Yes/No/Cancel
 inline constexpr int kMsgDiaryFull = 715;
 inline constexpr int kMsgMoreThan18 = 808;
+inline constexpr int kMsgTornRecordKept = 812;   // followed by the file name
+inline constexpr const char* kTornRecordExtension = ".$DX";
 
 enum class MessageButtons { Ok, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
@@ -45,6 +55,13 @@ public:
     // calendar and monthly summary repaint, today's alarms are rebuilt when
     // it is today in the default diary.
     virtual void daySaved(int /*day*/, int /*month*/, int /*year*/) {}
+    // Shows message `stringId` (OK button) with `fileName` on a line of its
+    // own below it.
+    virtual void notice(int stringId, const std::string& fileName)
+    {
+        (void)fileName;
+        message(stringId, MessageButtons::Ok);
+    }
 };
 
 struct DiaryIndex {
@@ -92,6 +109,9 @@ public:
     // Whether the open diary is the default one (name without its
     // extension "KESTREL").
     bool isDefaultDiary() const;
+    // Where a torn last record of the open diary is kept: its name with the
+    // extension ".$DX".
+    std::string tornRecordFileName() const;
     // First character of the after-noon text of the national formats.
     void setPmCharacter(char pm) { m_pmCharacter = pm; }
 
@@ -132,8 +152,11 @@ private:
 };
 
 // One write operation on the diary file: opened (read/write, created when
-// missing) by the constructor, closed and the index sorted again by
-// close() or the destructor. Slot numbers stay valid until then.
+// missing) and read by the constructor; the writes go to the file together
+// when close() (or the destructor) replaces it, and the index is sorted
+// again. Slot numbers stay valid until then. When the file cannot be
+// replaced, nothing of the operation reaches it and the index is as it was
+// before the writer opened.
 class DiaryRecordWriter {
 public:
     // Shows message 712 when the file cannot be opened.
@@ -154,7 +177,8 @@ public:
     bool freeRecord(int slot);
     // Reads the line of the slot's record (graphic escapes decoded).
     bool read(int slot, DiaryLine& line);
-    // Closes the file and sorts the index; false when the flush failed.
+    // Writes the file, closes it and sorts the index; false (nothing
+    // written, the index as before) when the file could not be written.
     bool close();
 
 private:

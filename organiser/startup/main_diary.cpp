@@ -27,6 +27,14 @@ public:
         }
     }
 
+    void notice(int stringId, const std::string& fileName) override
+    {
+        platform::MessageBoxStyle style = foundation::kPanelWarning;
+        style.applicationModal = true;
+        platform::messageBox(g_messageOwner, foundation::messagePanelText(stringId) + "\r" + fileName,
+                             mainState().title, style);
+    }
+
     void daySaved(int day, int month, int year) override
     {
         const TodayState& today = mainToday();

@@ -5,6 +5,7 @@
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/os/os_internal.h"
+#include "platform/os/temporaries.h"
 
 #include <cerrno>
 #include <climits>
@@ -191,6 +192,10 @@ FileStatus File::open(std::string_view name, OpenMode mode, Access access)
     impl->writable = access == Access::ReadWrite || mode == OpenMode::CreateOrTruncate;
     if (FileStatus s = lockFile(name, disk, impl->lock, !impl->writable); s != FileStatus::Ok)
         return s;
+    // With the lock ours no save of the file runs: its temporaries are
+    // what killed saves left.
+    if (impl->lock.held())
+        os_internal::removeTemporariesOf(".", disk);
 
     // O_NONBLOCK so that a named pipe left in the folder cannot hang the open.
     int flags = (impl->writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
@@ -338,15 +343,12 @@ FileStatus readWholeFile(std::string_view name, std::string& contents)
     return FileStatus::Ok;
 }
 
-FileStatus replaceWholeFile(std::string_view name, std::string_view contents)
-{
-    if (!isPlainFileName(name))
-        return badName(name);
-    const std::string disk = diskName(name);
-    SidecarLock lock;
-    if (FileStatus s = lockFile(name, disk, lock, false); s != FileStatus::Ok)
-        return s;
+namespace {
 
+// Writes `contents` as the new file `name` (disk name `disk`), whose lock
+// the caller holds: a temporary beside it, flushed and renamed over it.
+FileStatus replaceLocked(std::string_view name, const std::string& disk, std::string_view contents)
+{
     // A data file the user replaced by a link keeps being the link: the file
     // it names is replaced, beside itself.
     std::string target = disk;
@@ -365,6 +367,8 @@ FileStatus replaceWholeFile(std::string_view name, std::string_view contents)
             base = target.substr(slash + 1);
             if (::stat(target.c_str(), &st) != 0)
                 return statusFor(name, errno);
+            // Saves killed half-way left their temporaries beside the target.
+            os_internal::removeTemporariesOf(folder, base);
         }
         if (!S_ISREG(st.st_mode)) {
             setLastError(shown(name) + ": not a data file");
@@ -378,6 +382,45 @@ FileStatus replaceWholeFile(std::string_view name, std::string_view contents)
     if (!os_internal::atomicReplace(folder, base, target, contents, mode))
         return FileStatus::IoError;
     return FileStatus::Ok;
+}
+
+}  // namespace
+
+FileStatus File::replaceContents(std::string_view contents)
+{
+    if (!m_impl || !m_impl->writable) {
+        setLastError(m_impl ? m_impl->name + ": opened for reading only" : "replace: no open file");
+        return m_impl ? FileStatus::AccessDenied : FileStatus::IoError;
+    }
+    const std::string disk = diskName(m_impl->name);
+    if (FileStatus s = replaceLocked(m_impl->name, disk, contents); s != FileStatus::Ok)
+        return s;
+    // The lock stays ours (it is on the sidecar file); the descriptor moves
+    // to the new file.
+    FdGuard fd(::open(disk.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        os_internal::setErrnoError(m_impl->name, errno);
+        m_impl->fd.reset();
+        m_impl->lock.release();
+        m_impl.reset();
+        return FileStatus::Ok;
+    }
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    m_impl->fd = std::move(fd);
+    m_impl->written = false;
+    return FileStatus::Ok;
+}
+
+FileStatus replaceWholeFile(std::string_view name, std::string_view contents)
+{
+    if (!isPlainFileName(name))
+        return badName(name);
+    const std::string disk = diskName(name);
+    SidecarLock lock;
+    if (FileStatus s = lockFile(name, disk, lock, false); s != FileStatus::Ok)
+        return s;
+    os_internal::removeTemporariesOf(".", disk);
+    return replaceLocked(name, disk, contents);
 }
 
 bool fileExists(std::string_view name)
@@ -444,6 +487,9 @@ std::vector<std::string> findFiles(std::string_view pattern, bool withDirectorie
         badName(pattern);
         return found;
     }
+    // Listing the folder is where a program first meets its files: the
+    // temporaries that killed saves left go first.
+    os_internal::removeStaleTemporaries();
     DIR* dir = ::opendir(".");
     if (!dir) {
         os_internal::setErrnoError("directory search", errno);

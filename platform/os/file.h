@@ -1,7 +1,9 @@
 // Data files of the working directory, opened for one operation with
 // exclusive access among the suite's programs (an flock on a hidden sidecar
 // lock file beside the data file), whole-file replacement through a
-// temporary file and rename, directory search, move and delete.
+// temporary file and rename, directory search, move and delete. The
+// temporaries a killed save left behind are removed whenever their file's
+// lock is taken and when the folder is listed; they are never listed.
 //
 // Names are plain file names in the working directory: a name holding a
 // "/", a NUL, or that is "." or "..", is refused (a name typed by the user
@@ -64,6 +66,12 @@ public:
     // Appends at the end, whatever the position.
     bool append(std::string_view bytes);
     bool truncate(std::int64_t length);
+    // Replaces the whole file by `contents` as replaceWholeFile does (a
+    // temporary beside it, flushed and renamed over it: a crash leaves the
+    // old file or the new one, never half of either), keeping the lock.
+    // The file stays open on the new contents; should it not open again,
+    // it is closed (the new contents are in place).
+    FileStatus replaceContents(std::string_view contents);
     // Flushes and releases the file; returns false when the flush failed.
     bool close();
 

@@ -5,13 +5,15 @@
 // would not survive as a bare value (leading or trailing blanks, line
 // breaks, tabs, a leading quote or "hex:") is written in double quotes with
 // backslash escapes; binary values are written as "hex:" and two hex digits
-// per byte. Comment lines and lines the layer does not understand are kept.
+// per byte. Comment lines and lines the layer does not understand are kept,
+// and every line a write does not change keeps its bytes and line end.
 #include "platform/os/profile.h"
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/os/national.h"
 #include "platform/os/os_internal.h"
+#include "platform/os/temporaries.h"
 
 #include <cerrno>
 #include <climits>
@@ -180,14 +182,20 @@ std::string encodeBinary(const std::vector<std::uint8_t>& bytes)
 
 // ---- the file -----------------------------------------------------------
 
+// Every line keeps its own bytes and its own line end, so a rewrite gives
+// back each line it did not change exactly as it was read: reading and
+// writing always agree on what is a heading and what a value.
 struct Line {
-    std::string text;  // the line as read or as it will be written
-    std::string key;   // UTF-8; empty for comments, blanks and section heads
+    std::string text;    // the line without its line end
+    std::string ending;  // "\n", "\r\n", or "" for a last line without one
+    std::string key;     // UTF-8; empty for comments, blanks and unknown lines
     bool entry = false;
 };
 
 struct Section {
-    std::string name;  // UTF-8; empty for the lines before the first section
+    std::string name;     // UTF-8, between the brackets of its heading
+    bool heading = false; // false only for the lines before the first heading
+    Line head;            // the heading line as read or written
     std::vector<Line> lines;
 };
 
@@ -197,7 +205,7 @@ struct Document {
     Section* find(std::string_view name)
     {
         for (Section& s : sections)
-            if (!s.name.empty() && s.name == name)
+            if (s.heading && !s.name.empty() && s.name == name)
                 return &s;
         return nullptr;
     }
@@ -210,19 +218,28 @@ Document parse(std::string_view text)
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
+        Line l;
+        if (end == std::string_view::npos) {
             end = text.size();
+        } else {
+            l.ending = "\n";
+        }
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        // One carriage return before the line feed belongs to the line end;
+        // any other stays part of the line.
+        if (!l.ending.empty() && !line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+            l.ending = "\r\n";
+        }
         start = end + 1;
+        l.text = std::string(line);
         std::string t = trim(line);
         if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-            doc.sections.push_back(Section{t.substr(1, t.size() - 2), {}});
+            // An empty name ("[]") is a section too: its keys never belong
+            // to the section before it, and nobody can ask for them.
+            doc.sections.push_back(Section{t.substr(1, t.size() - 2), true, std::move(l), {}});
             continue;
         }
-        Line l;
-        l.text = std::string(line);
         if (!t.empty() && t.front() != ';' && t.front() != '#') {
             std::size_t eq = line.find('=');
             if (eq != std::string_view::npos) {
@@ -237,14 +254,40 @@ Document parse(std::string_view text)
 
 std::string serialize(const Document& doc)
 {
-    std::string out;
+    std::vector<const Line*> all;
     for (const Section& s : doc.sections) {
-        if (!s.name.empty())
-            out += "[" + s.name + "]\n";
+        if (s.heading)
+            all.push_back(&s.head);
         for (const Line& l : s.lines)
-            out += l.text + "\n";
+            all.push_back(&l);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        out += all[i]->text;
+        // A last line without its line end gets one when lines follow it.
+        out += all[i]->ending.empty() && i + 1 < all.size() ? std::string("\n") : all[i]->ending;
     }
     return out;
+}
+
+// The line end a new line takes: that of the line before it, so a file
+// written with CR LF stays so.
+std::string endingAfter(const Document& doc, const Section* section, std::size_t index)
+{
+    const Line* before = nullptr;
+    if (section && index > 0)
+        before = &section->lines[index - 1];
+    else if (section && section->heading)
+        before = &section->head;
+    if (!before) {
+        for (const Section& s : doc.sections) {
+            if (s.heading)
+                before = &s.head;
+            if (!s.lines.empty())
+                before = &s.lines.back();
+        }
+    }
+    return before && before->ending == "\r\n" ? "\r\n" : "\n";
 }
 
 bool validName(std::string_view name)
@@ -342,6 +385,33 @@ bool update(std::string_view app, std::string_view key, std::optional<std::strin
         os_internal::setErrnoError("profile lock", errno);
         return false;
     }
+    // A profile the user keeps elsewhere and links to stays linked: the
+    // file the link names is replaced, beside itself.
+    std::string target = file, targetFolder = folder, targetBase = base;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(file.c_str(), resolved) != nullptr) {
+            target = resolved;
+            std::size_t cut = target.rfind('/');
+            targetFolder = cut == 0 ? "/" : target.substr(0, cut);
+            targetBase = target.substr(cut + 1);
+        }
+    }
+    int mode = 0600;
+    if (::stat(file.c_str(), &st) == 0) {
+        // A profile without any write permission is read-only, as a data
+        // file is: the rename would otherwise pass over it.
+        if ((st.st_mode & 0222) == 0) {
+            setLastError("profile " + cp437::fromUtf8(file) + ": the file is read-only");
+            return false;
+        }
+        mode = static_cast<int>(st.st_mode & 07777);
+    }
+    // Under the lock no other write is under way: temporaries of the
+    // profile are what killed writers left.
+    os_internal::removeTemporariesOf(targetFolder, targetBase);
+
     std::string text;
     if (!readFile(file, text))
         return false;
@@ -351,11 +421,13 @@ bool update(std::string_view app, std::string_view key, std::optional<std::strin
     if (!s) {
         if (!encoded)
             return true;  // nothing to remove
+        const std::string ending = endingAfter(doc, nullptr, 0);
         // A blank line between sections keeps the file readable.
         Section& last = doc.sections.back();
-        if (!last.lines.empty() && !trim(last.lines.back().text).empty())
-            last.lines.push_back(Line{});
-        doc.sections.push_back(Section{appName, {}});
+        const Line* lastLine = !last.lines.empty() ? &last.lines.back() : last.heading ? &last.head : nullptr;
+        if (lastLine && !trim(lastLine->text).empty())
+            last.lines.push_back(Line{"", ending, "", false});
+        doc.sections.push_back(Section{appName, true, Line{"[" + appName + "]", ending, "", false}, {}});
         s = &doc.sections.back();
     }
     bool done = false;
@@ -377,7 +449,8 @@ bool update(std::string_view app, std::string_view key, std::optional<std::strin
         auto pos = s->lines.end();
         while (pos != s->lines.begin() && trim((pos - 1)->text).empty())
             --pos;
-        s->lines.insert(pos, Line{keyName + "=" + *encoded, keyName, true});
+        const std::size_t at = static_cast<std::size_t>(pos - s->lines.begin());
+        s->lines.insert(pos, Line{keyName + "=" + *encoded, endingAfter(doc, s, at), keyName, true});
     }
     if (!encoded) {
         bool empty = true;
@@ -390,20 +463,6 @@ bool update(std::string_view app, std::string_view key, std::optional<std::strin
                     doc.sections.erase(it);
                     break;
                 }
-    }
-    struct stat st {};
-    int mode = ::stat(file.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0600;
-    // A profile the user keeps elsewhere and links to stays linked: the
-    // file the link names is replaced, beside itself.
-    std::string target = file, targetFolder = folder, targetBase = base;
-    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(file.c_str(), resolved) != nullptr) {
-            target = resolved;
-            std::size_t cut = target.rfind('/');
-            targetFolder = cut == 0 ? "/" : target.substr(0, cut);
-            targetBase = target.substr(cut + 1);
-        }
     }
     return os_internal::atomicReplace(targetFolder, targetBase, target, serialize(doc), mode);
 }

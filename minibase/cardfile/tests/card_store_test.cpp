@@ -2,7 +2,9 @@
 // file after each change, damaged files, keys, sort and search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,9 +77,9 @@ TEST_F(CardStoreTest, ReadsHandBuiltFile)
     EXPECT_EQ(store.headings()[1], "Phone   ");
     EXPECT_EQ(store.listLayout(), "1234999999992 ");  // 14 blanks: the default
     EXPECT_EQ(store.fileSize(), static_cast<std::int64_t>(kThree.size()));
-    EXPECT_EQ(store.entry(1).offset, 183u + 27u);
-    EXPECT_EQ(store.entry(2).offset, 183u + 27u + 18u);
-    EXPECT_EQ(store.entry(3).offset, kThree.size());  // the end entry
+    EXPECT_EQ(std::uint32_t(store.entry(1).offset), 183u + 27u);
+    EXPECT_EQ(std::uint32_t(store.entry(2).offset), 183u + 27u + 18u);
+    EXPECT_EQ(std::uint32_t(store.entry(3).offset), kThree.size());  // the end entry
     // Sorted without regard to case: adams, Jones, Miller.
     EXPECT_EQ(store.cardAt(0), 1);
     EXPECT_EQ(store.cardAt(1), 2);
@@ -176,7 +178,7 @@ TEST_F(CardStoreTest, ChangesRewriteTheFileInPlace)
                "Baker|99|||||||\r\n";
     EXPECT_EQ(fileBytes(), expected);
     EXPECT_EQ(store.cardCount(), 3);
-    EXPECT_EQ(store.entry(1).recordNumber, 1);
+    EXPECT_EQ(std::uint16_t(store.entry(1).recordNumber), 1);
     EXPECT_EQ(store.readCard(2)[0].substr(0, 5), "Baker");
 
     // A new reading of the file agrees with what the store kept.
@@ -184,7 +186,7 @@ TEST_F(CardStoreTest, ChangesRewriteTheFileInPlace)
     again.setFileName("CARDS.$$F");
     ASSERT_TRUE(again.readFile(1));
     for (int i = 0; i <= store.cardCount(); ++i)
-        EXPECT_EQ(again.entry(i).offset, store.entry(i).offset) << i;
+        EXPECT_EQ(std::uint32_t(again.entry(i).offset), std::uint32_t(store.entry(i).offset)) << i;
 }
 
 // Glyph pairs are stored as escapes in headings, lines and keys, and come
@@ -290,7 +292,8 @@ TEST_F(CardStoreTest, FileIsReadAgainAfterThe49thAddition)
 
 // A damaged file: a last record cut off before its line end, and a file
 // cut inside its header. Reading keeps every byte; the first addition
-// mends the file instead of gluing the new card to the broken one.
+// mends the file (the missing line end, the whole header) instead of
+// gluing the new card to the broken one.
 TEST_F(CardStoreTest, TruncatedFiles)
 {
     writeFile(header() + "a||||||||\r\n" + "Smi");
@@ -298,7 +301,8 @@ TEST_F(CardStoreTest, TruncatedFiles)
     EXPECT_EQ(store.cardCount(), 2);
     EXPECT_EQ(store.readCard(1)[0].substr(0, 4), "Smi ");
     ASSERT_GE(store.addCard(card({"b"})), 0);
-    EXPECT_EQ(fileBytes(), header() + "a||||||||\r\n" + "Smi||||||||\r\n" + "b||||||||\r\n");
+    EXPECT_EQ(fileBytes(), header() + "a||||||||\r\n" + "Smi\r\n" + "b||||||||\r\n");
+    EXPECT_EQ(store.readCard(1)[0].substr(0, 4), "Smi ");
 
     writeFile(header("Name").substr(0, 40));
     ASSERT_TRUE(store.readFile(1));
@@ -313,6 +317,96 @@ TEST_F(CardStoreTest, TruncatedFiles)
     ASSERT_TRUE(store.readFile(1));
     EXPECT_EQ(store.cardCount(), 2);
     EXPECT_EQ(store.readCard(1)[0].substr(0, 2), "q ");
+}
+
+// Mending a last record without its line end adds the line end and
+// nothing else: a record of more than eight lines, or of lines longer than
+// 30 characters, keeps every byte.
+TEST_F(CardStoreTest, MendingAnOpenLastRecordKeepsItsBytes)
+{
+    struct Row { const char* name; std::string tail; std::string mended; };
+    const Row rows[] = {
+        {"TenLines", "one|two|three|four|five|six|seven|eight|NINE|TEN", "one|two|three|four|five|six|seven|eight|NINE|TEN\r\n"},
+        {"LongLine", std::string(70, 'w') + "|x|", std::string(70, 'w') + "|x|\r\n"},
+        {"CutBeforeTheLineFeed", "x||||||||\r", "x||||||||\r\n"},
+        {"EndMarkAfterIt", "y|\x1A", "y|\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        writeFile(header() + "first|||||||\r\n" + r.tail);
+        ASSERT_TRUE(store.readFile(1));
+        ASSERT_GE(store.addCard(card({"new"})), 0);
+        EXPECT_EQ(fileBytes(), header() + "first|||||||\r\n" + r.mended + "new||||||||\r\n");
+        EXPECT_EQ(store.readCard(2)[0].substr(0, 4), "new ");
+        // The store's index agrees with a new reading of the file.
+        CardStore again(reporter);
+        again.setFileName("CARDS.$$F");
+        ASSERT_TRUE(again.readFile(1));
+        ASSERT_EQ(again.cardCount(), 3);
+        for (int i = 0; i <= 3; ++i)
+            EXPECT_EQ(std::uint32_t(again.entry(i).offset), std::uint32_t(store.entry(i).offset)) << i;
+    }
+}
+
+// A file of more records than the index holds is shown up to its limit
+// with a message, and every change of it is refused with that message:
+// nothing past the limit is lost, moved over or cut off.
+TEST_F(CardStoreTest, FileBeyondTheIndexIsShownButNeverChanged)
+{
+    std::string bytes = header();
+    for (int i = 0; i < 65535; ++i)
+        bytes += "c" + std::to_string(i) + "|||||||\r\n";
+    writeFile(bytes);
+    ASSERT_TRUE(store.readFile(1));
+    EXPECT_TRUE(store.cutShort());
+    EXPECT_EQ(store.cardCount(), static_cast<int>(kIndexCapacity));
+    EXPECT_EQ(reporter.messages, std::vector<int>{CardTexts::kTooLarge});
+    EXPECT_EQ(store.readCard(1)[0].substr(0, 3), "c1 ");
+    LineHeadings headings;
+    headings.fill("H");
+    struct Change { const char* name; std::function<bool()> run; };
+    const Change changes[] = {
+        {"Delete", [&] { return store.deleteCard(0); }},
+        {"Replace", [&] { return store.replaceCard(0, card({"longer than before"})) >= 0; }},
+        {"Add", [&] { return store.addCard(card({"new"})) >= 0; }},
+        {"Headings", [&] { return store.writeHeader(headings); }},
+        {"Layout", [&] { return store.saveLayout("12349999999921"); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        reporter.messages.clear();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(reporter.messages, std::vector<int>{CardTexts::kTooLarge});
+    }
+    EXPECT_EQ(fileBytes(), bytes);
+}
+
+// A change reaches the disk as a new file renamed over the old one (a hard
+// link keeps the old bytes) and leaves no temporary or lock file behind. A
+// file that no longer holds what the index was built from is not changed.
+TEST_F(CardStoreTest, AChangeReplacesTheWholeFile)
+{
+    writeFile(kThree);
+    ASSERT_EQ(::link("CARDS.$$F", "old"), 0);
+    ASSERT_TRUE(store.readFile(1));
+    ASSERT_GE(store.replaceCard(1, card({"Adams", "777 888"})), 0);
+    EXPECT_EQ(m_work.read("old"), kThree);
+    EXPECT_EQ(fileBytes(), header("Name    Phone") + "Miller|555 123||||||Boss|\r\n" + "Adams|777 888|||||||\r\n" +
+                               "Jones| 42|x|y|z|||w|\r\n");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(m_work.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"CARDS.$$F", "old"}));
+
+    // Cut behind the store's back.
+    const std::string cut = kThree.substr(0, 200);
+    writeFile(cut);
+    reporter.messages.clear();
+    EXPECT_LT(store.replaceCard(2, card({"J"})), 0);
+    EXPECT_FALSE(store.deleteCard(0));
+    EXPECT_EQ(reporter.messages, (std::vector<int>{CardTexts::kOpenError, CardTexts::kOpenError}));
+    EXPECT_EQ(fileBytes(), cut);
 }
 
 TEST_F(CardStoreTest, FiveThousandCards)

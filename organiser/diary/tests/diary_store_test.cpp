@@ -10,6 +10,7 @@
 
 #include "platform/testing/work_directory.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,8 @@ public:
         return a;
     }
     void daySaved(int, int, int) override { ++saves; }
+    void notice(int id, const std::string& fileName) override { notices.emplace_back(id, fileName); }
+    std::vector<std::pair<int, std::string>> notices;
 };
 
 // A line with a start time ("hh:mm" plus the meridian character), a
@@ -55,6 +58,15 @@ DiaryLine makeLine(const char* start, std::string_view description, char complet
 class DiaryStoreTest : public ::testing::Test {
 protected:
     std::string fileBytes() const { return m_work.read(kDefaultDiaryFile); }
+    std::string bytesOf(const char* name) const { return m_work.read(name); }
+    std::vector<std::string> folder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_work.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     void writeFile(const std::string& bytes) const { m_work.write(kDefaultDiaryFile, bytes); }
     static std::string record(const char* date, const DiaryLine& line)
     {
@@ -414,4 +426,73 @@ TEST_F(DiaryStoreTest, DamagedRecordsAreKeptAndNeverReused)
     EXPECT_EQ(bytes.substr(0, 213), junk);
     EXPECT_EQ(bytes.substr(213, 213), good);
     EXPECT_EQ(bytes.substr(426, 9), "26/08/02 ");
+}
+
+// A torn last record (the file ends in part of a record) stays where it is
+// while only whole records change; the first new record that would go over
+// it moves its bytes to "KESTREL.$DX" first, and the user is told once.
+TEST_F(DiaryStoreTest, TornLastRecordIsKeptAndToldOnce)
+{
+    std::string records;
+    for (int i = 1; i <= 10; ++i)
+        records += record("26/09/01", makeLine("09:00", "entry " + std::to_string(i)));
+    const std::string torn = records.substr(0, 100);
+    writeFile(records + torn);
+    store.buildIndex();
+    ASSERT_EQ(store.index().recordCount, 10);
+
+    store.loadDay(1, 9, 2026);
+    store.page().lines[0].setDescription("changed");
+    store.page().markModified(0);
+    ASSERT_TRUE(store.saveDay());
+    EXPECT_EQ(fileBytes().size(), 10 * 213u + 100);
+    EXPECT_EQ(fileBytes().substr(10 * 213), torn);
+    EXPECT_TRUE(reporter.notices.empty());
+
+    saveNew(2, 9, 2026, {makeLine("10:00", "new")});
+    const std::string bytes = fileBytes();
+    ASSERT_EQ(bytes.size(), 11 * 213u);
+    EXPECT_EQ(bytes.substr(10 * 213, 9), "26/09/02 ");
+    EXPECT_EQ(bytesOf("KESTREL.$DX"), torn);
+    EXPECT_EQ(reporter.notices, (std::vector<std::pair<int, std::string>>{{kMsgTornRecordKept, "KESTREL.$DX"}}));
+
+    saveNew(3, 9, 2026, {makeLine("11:00", "newer")});
+    EXPECT_EQ(fileBytes().size(), 12 * 213u);
+    EXPECT_EQ(reporter.notices.size(), 1u);
+    EXPECT_EQ(bytesOf("KESTREL.$DX"), torn);
+    EXPECT_EQ(store.tornRecordFileName(), "KESTREL.$DX");
+}
+
+// A save reaches the disk as a new file renamed over the old one: a hard
+// link keeps the old bytes and nothing else stays in the folder. When the
+// file cannot be replaced, nothing of the operation reaches it and the
+// index is as it was.
+TEST_F(DiaryStoreTest, ASaveReplacesTheWholeFile)
+{
+    saveNew(4, 9, 2026, {makeLine("09:00", "first")});
+    const std::string before = fileBytes();
+    ASSERT_EQ(::link(kDefaultDiaryFile, "old"), 0);
+    saveNew(4, 9, 2026, {makeLine("10:00", "second")});
+    EXPECT_EQ(bytesOf("old"), before);
+    EXPECT_EQ(fileBytes().size(), 2 * 213u);
+    EXPECT_EQ(folder(), (std::vector<std::string>{"KESTREL.$D$", "old"}));
+
+    // The diary is a link whose file goes away while the writer is open.
+    ASSERT_EQ(::mkdir("store", 0755), 0);
+    ASSERT_EQ(::rename(kDefaultDiaryFile, "store/real.$D$"), 0);
+    ASSERT_EQ(::symlink("store/real.$D$", kDefaultDiaryFile), 0);
+    store.buildIndex();
+    const DiaryIndex index = store.index();
+    {
+        DiaryRecordWriter writer(store);
+        ASSERT_TRUE(writer.isOpen());
+        const int slot = writer.allocate(5, 9, 2026);
+        ASSERT_GE(slot, 0);
+        ASSERT_TRUE(writer.write(slot, 5, 9, 2026, makeLine("08:00", "lost")));
+        ASSERT_EQ(::unlink("store/real.$D$"), 0);
+        EXPECT_FALSE(writer.close());
+    }
+    EXPECT_EQ(store.index().recordCount, index.recordCount);
+    EXPECT_EQ(std::memcmp(store.index().slots.data(), index.slots.data(), sizeof index.slots), 0);
+    EXPECT_FALSE(std::filesystem::exists("store/real.$D$"));
 }

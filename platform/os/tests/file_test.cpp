@@ -178,6 +178,82 @@ TEST_F(FileTest, WholeFileReplaceThroughALinkReplacesTheLinkedFile)
     EXPECT_EQ(readFile("store/real.$T$"), "new");
 }
 
+// A file open for an update is replaced as a whole under its lock: the
+// lock stays held, the mode and a link are kept, a hard link keeps the old
+// bytes (a new file was renamed into place, the old one never rewritten).
+TEST_F(FileTest, ReplacingAnOpenFileKeepsItsLockModeAndLink)
+{
+    writeFile("CARDS.$$F", "old");
+    ASSERT_EQ(::chmod("CARDS.$$F", 0640), 0);
+    ASSERT_EQ(::link("CARDS.$$F", "keep"), 0);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat("CARDS.$$F", &before), 0);
+    File file;
+    ASSERT_EQ(file.open("CARDS.$$F", OpenMode::Existing, Access::ReadWrite), FileStatus::Ok);
+    ASSERT_EQ(file.replaceContents("new contents"), FileStatus::Ok);
+    File second;
+    EXPECT_EQ(second.open("CARDS.$$F", OpenMode::Existing, Access::Read), FileStatus::AccessDenied);
+    EXPECT_EQ(file.size(), 12);
+    std::string back(12, '\0');
+    ASSERT_TRUE(file.seek(0));
+    EXPECT_EQ(file.read(back.data(), back.size()), 12);
+    EXPECT_EQ(back, "new contents");
+    EXPECT_TRUE(file.close());
+    ASSERT_EQ(::stat("CARDS.$$F", &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    EXPECT_EQ(readFile("keep"), "old");
+    EXPECT_EQ(directoryEntries(), (std::vector<std::string>{"CARDS.$$F", "keep"}));
+
+    ASSERT_EQ(::mkdir("store", 0755), 0);
+    writeFile("store/real.$D$", "old");
+    ASSERT_EQ(::symlink("store/real.$D$", "LINKED.$D$"), 0);
+    ASSERT_EQ(file.open("LINKED.$D$", OpenMode::Existing, Access::ReadWrite), FileStatus::Ok);
+    ASSERT_EQ(file.replaceContents("new"), FileStatus::Ok);
+    EXPECT_TRUE(file.close());
+    struct stat link {};
+    ASSERT_EQ(::lstat("LINKED.$D$", &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(readFile("store/real.$D$"), "new");
+
+    ASSERT_EQ(file.open("CARDS.$$F", OpenMode::Existing, Access::Read), FileStatus::Ok);
+    EXPECT_EQ(file.replaceContents("x"), FileStatus::AccessDenied);
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(readFile("CARDS.$$F"), "new contents");
+}
+
+// Temporaries that killed saves left go as soon as their file's lock is
+// free: when the folder is listed, when the file is opened, and when it is
+// saved. A temporary whose file is held stays, and so do names that only
+// look alike.
+TEST_F(FileTest, TemporariesOfKilledSavesGoOnceTheirLockIsFree)
+{
+    writeFile("SHEET.$$S", "sheet");
+    writeFile(".SHEET.$$S.4242-0-17.tmp", std::string(11449, 'x'));
+    writeFile(".SHEET.$$S.lck", "");  // the killed save held it
+    writeFile(".NEW.$$S.5-6-7.tmp", "half");
+    writeFile(".mine.tmp", "user's");
+    writeFile(".CARDS.$$F.1-2.tmp", "user's");
+    File held;
+    ASSERT_EQ(held.open("NOTE.$N$", OpenMode::OpenOrCreate, Access::ReadWrite), FileStatus::Ok);
+    writeFile(".NOTE.$N$.77-1-2.tmp", "half");  // a save of it would be running
+    EXPECT_EQ(sorted(findFiles("*.*")), (std::vector<std::string>{"NOTE.$N$", "SHEET.$$S"}));
+    EXPECT_EQ(directoryEntries(),
+              (std::vector<std::string>{".CARDS.$$F.1-2.tmp", ".NOTE.$N$.77-1-2.tmp", ".NOTE.$N$.lck", ".mine.tmp",
+                                        "NOTE.$N$", "SHEET.$$S"}));
+    EXPECT_TRUE(held.close());
+    writeFile(".SHEET.$$S.4242-0-18.tmp", "half");
+    writeFile(".NEW.$$S.5-6-8.tmp", "half");
+    File file;
+    ASSERT_EQ(file.open("NOTE.$N$", OpenMode::Existing, Access::Read), FileStatus::Ok);
+    EXPECT_TRUE(file.close());
+    ASSERT_EQ(file.open("SHEET.$$S", OpenMode::Existing, Access::Read), FileStatus::Ok);
+    EXPECT_TRUE(file.close());
+    ASSERT_EQ(replaceWholeFile("NEW.$$S", "x"), FileStatus::Ok);
+    EXPECT_EQ(directoryEntries(),
+              (std::vector<std::string>{".CARDS.$$F.1-2.tmp", ".mine.tmp", "NEW.$$S", "NOTE.$N$", "SHEET.$$S"}));
+}
+
 TEST_F(FileTest, PatternSearchIgnoresCaseAndListsDirectoriesOnlyWhenAsked)
 {
     for (const char* name : {"KESTREL.$D$", "work.$d$", "Mixed.$D$", "KESTREL.$T$", "X.$DA", "NOEXT"})

@@ -109,7 +109,10 @@ TEST_F(ProfileTest, TextsRoundTripEveryCodePageByte)
     const Case cases[] = {
         {"all bytes", all},
         {"three blanks", "   "},
+        {"one blank", " "},
         {"leading blank", " /C"},
+        {"trailing blank", "abc "},
+        {"trailing tab", "abc\t"},
         {"empty", ""},
         {"quotes and backslash", "\"a\\b\" c\\"},
         {"looks binary", "hex:41"},
@@ -166,6 +169,97 @@ TEST_F(ProfileTest, HandEditedFileKeepsCommentsAndUnknownLines)
     EXPECT_NE(text.find("garbage line"), std::string::npos);
     EXPECT_EQ(profile::queryString("Kestrel", "PrtLines"), "66");
     EXPECT_EQ(profile::queryString("Kestrel", "PrtLines2"), "70");
+}
+
+// A write replaces the file (a new file renamed over the old one), never
+// rewrites it: a hard link to the old file keeps the old bytes.
+TEST_F(ProfileTest, AWriteReplacesTheFileInsteadOfRewritingIt)
+{
+    ASSERT_TRUE(profile::writeString("Kestrel", "A", "1"));
+    const std::string before = readFile(profile::path());
+    const std::string linked = m_dir + "/old.ini";
+    ASSERT_EQ(::link(profile::path().c_str(), linked.c_str()), 0);
+    struct stat old {}, now {};
+    ASSERT_EQ(::stat(profile::path().c_str(), &old), 0);
+    ASSERT_TRUE(profile::writeString("Kestrel", "B", "2"));
+    ASSERT_EQ(::stat(profile::path().c_str(), &now), 0);
+    EXPECT_NE(old.st_ino, now.st_ino);
+    EXPECT_EQ(readFile(linked), before);
+    EXPECT_EQ(profile::queryString("Kestrel", "B"), "2");
+}
+
+// A rewrite gives back every line it did not change byte for byte, so the
+// file means the same before and after: line ends of every kind, a last
+// line without one, and a heading without a name.
+TEST_F(ProfileTest, UntouchedLinesKeepTheirBytes)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* app;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"EmptyHeadingKeepsItsKeys", "[Kestrel]\nother=1\n[]\nk=z\n", "A", "x", "1",
+         "[Kestrel]\nother=1\n[]\nk=z\n\n[A]\nx=1\n"},
+        {"CrCrLfIsNoHeading", "[Kestrel]\r\r\nk=old\n[Kestrel]\nk=v", "Kestrel", "k", "new",
+         "[Kestrel]\r\r\nk=old\n[Kestrel]\nk=new"},
+        {"CrLfStaysCrLf", "[Kestrel]\r\nA=1\r\n", "Kestrel", "B", "2", "[Kestrel]\r\nA=1\r\nB=2\r\n"},
+        {"NewSectionInACrLfFile", "[Other]\r\nA=1\r\n", "Kestrel", "B", "2",
+         "[Other]\r\nA=1\r\n\r\n[Kestrel]\r\nB=2\r\n"},
+        {"LastLineWithoutLineEnd", "[Kestrel]\nA=1", "Kestrel", "B", "2", "[Kestrel]\nA=1\nB=2\n"},
+        {"LoneCarriageReturnsStay", "[Kestrel]\nnote=a\rb\nA=1\n", "Kestrel", "A", "2",
+         "[Kestrel]\nnote=a\rb\nA=2\n"},
+    };
+    ASSERT_EQ(::system(("mkdir -p '" + m_dir + "/config/kestrel'").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(profile::path(), c.before);
+        const std::optional<std::string> other =
+            std::string(c.app) == "A" ? profile::queryString("Kestrel", c.key) : std::nullopt;
+        ASSERT_TRUE(profile::writeString(c.app, c.key, std::string(c.value)));
+        EXPECT_EQ(readFile(profile::path()), c.after);
+        EXPECT_EQ(profile::queryString(c.app, c.key), c.value);
+        // What another application read before the write it reads after it.
+        if (std::string(c.app) == "A") {
+            EXPECT_EQ(profile::queryString("Kestrel", c.key), other);
+        }
+    }
+}
+
+// A profile the user made read-only is refused, as a read-only data file
+// is; the file keeps its bytes and its mode.
+TEST_F(ProfileTest, ReadOnlyProfileIsRefused)
+{
+    ASSERT_TRUE(profile::writeString("Kestrel", "A", "1"));
+    const std::string before = readFile(profile::path());
+    ASSERT_EQ(::chmod(profile::path().c_str(), 0444), 0);
+    takeLastError();
+    EXPECT_FALSE(profile::writeString("Kestrel", "A", "2"));
+    EXPECT_TRUE(takeLastError().has_value());
+    EXPECT_FALSE(profile::writeString("Kestrel", "A", std::nullopt));
+    EXPECT_EQ(readFile(profile::path()), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(profile::path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(profile::queryString("Kestrel", "A"), "1");
+}
+
+// Temporaries of writers killed half-way go at the next write; other
+// hidden files beside the profile stay.
+TEST_F(ProfileTest, TemporariesOfKilledWritersGo)
+{
+    ASSERT_TRUE(profile::writeString("Kestrel", "A", "1"));
+    const std::string folder = m_dir + "/config/kestrel/";
+    writeFile(folder + ".profile.ini.4242-0-17.tmp", "[Kestrel]\nA=");
+    writeFile(folder + ".profile.ini.notes", "mine");
+    writeFile(folder + ".other.ini.4242-1-3.tmp", "not ours");
+    ASSERT_TRUE(profile::writeString("Kestrel", "A", "2"));
+    EXPECT_NE(::access((folder + ".profile.ini.4242-0-17.tmp").c_str(), F_OK), 0);
+    EXPECT_EQ(readFile(folder + ".profile.ini.notes"), "mine");
+    EXPECT_EQ(readFile(folder + ".other.ini.4242-1-3.tmp"), "not ours");
 }
 
 TEST_F(ProfileTest, AProfileKeptElsewhereStaysLinked)

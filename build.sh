@@ -12,7 +12,8 @@ build=${KESTREL_BUILD_DIR:-$top/build}
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
           libgl-dev libpulse-dev console-setup-linux libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth desktop-file-utils appstream)
+          libbenchmark-dev xvfb xauth desktop-file-utils appstream
+          libical-dev python3-icalendar)
 
 deps() {
   local missing=()

@@ -3,6 +3,9 @@
 
 #include "foundation/panels/message_panel.h"
 #include "organiser/clock/tune_file.h"
+#include "organiser/diarypage/diary_parts.h"
+#include "organiser/propagation/propagation_parts.h"
+#include "organiser/summary/summary_window.h"
 #include "platform/core/strings.h"
 
 namespace organiser {
@@ -31,6 +34,11 @@ void plugInParts()
                                      platform::loadString(701).value_or(""));
         });
     };
+    plugInDiaryWindows(h);
+    // The monthly summary, propagation and duplication.
+    h.openMonthlySummary = openMonthlySummary;
+    h.refreshMonthlySummary = refreshMonthlySummary;
+    plugInPropagation();
     // Each further part of the program sets its entries here.
 }
 

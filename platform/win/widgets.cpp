@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
@@ -363,7 +364,10 @@ protected:
         if (takeTabKeys(this, e)) return true;
         if (e->type() == QEvent::WindowActivate) {
             const Hwnd h = m_hwnd;
-            postTask([h] { if (platform::isWindow(h) && activeWindow() != h) setActiveWindow(h); });
+            QPointer<QWidget> self(this);
+            postTask([h, self] {
+                if (self && self->isActiveWindow() && platform::isWindow(h) && activeWindow() != h) setActiveWindow(h);
+            });
         }
         return QWidget::event(e);
     }

@@ -4,36 +4,15 @@
 #include "exchange/ical/calendar_text.h"
 #include "foundation/symbols/graphic_symbols.h"
 #include "organiser/diary/dates.h"
+#include "organiser/todolist/todo_list.h"
 #include "platform/core/error.h"
 #include "platform/os/file.h"
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace exchange {
-
-namespace {
-
-// The to-do record: priority 0-1, target date 2-9, description 10-189,
-// CompletionFlag 190, "|" CR LF.
-constexpr std::size_t kRecordSize = 194;
-constexpr std::size_t kRecords = 50;
-constexpr std::size_t kPriority = 0;
-constexpr std::size_t kDate = 2;
-constexpr std::size_t kDescription = 10;
-constexpr std::size_t kDescriptionLength = 180;
-constexpr std::size_t kCompletion = 190;
-constexpr std::size_t kEscapedLength = 191;
-
-bool twoDigits(const char* p, int& value)
-{
-    if (!std::isdigit(static_cast<unsigned char>(p[0])) || !std::isdigit(static_cast<unsigned char>(p[1])))
-        return false;
-    value = (p[0] - '0') * 10 + (p[1] - '0');
-    return true;
-}
-
-}  // namespace
 
 ToDoReadResult readToDoTasks(const std::string& fileName, char dateOrder)
 {
@@ -46,33 +25,28 @@ ToDoReadResult readToDoTasks(const std::string& fileName, char dateOrder)
                                                                  : platform::takeLastError().value_or("cannot be read"));
         return result;
     }
-    if (bytes.size() != kRecordSize * kRecords) {
+    // The to-do list always writes its 50 records whole: anything else is
+    // not a list exchange should guess at.
+    if (bytes.size() != sizeof(organiser::ToDoList)) {
         result.error = fileName + ": damaged to-do list (" + std::to_string(bytes.size()) +
                        " bytes, not 50 records of 194)";
         return result;
     }
-    for (std::size_t slot = 0; slot < kRecords; ++slot) {
-        std::string record = bytes.substr(slot * kRecordSize, kRecordSize);
-        foundation::decodeGraphicEscapes(record.data(), kEscapedLength);
-        if (record.find_first_not_of(' ', 0) >= kCompletion) continue;  // an empty slot
+    for (int slot = 0; slot < organiser::kToDoRows; ++slot) {
+        organiser::ToDoRecord record;
+        std::memcpy(record.bytes, bytes.data() + slot * organiser::ToDoRecord::kSize, organiser::ToDoRecord::kSize);
+        foundation::decodeGraphicEscapes(record.bytes, organiser::todo_pos::kEdited);
+        if (record.isEmpty()) continue;
         ToDoTask task;
-        task.slot = static_cast<int>(slot);
-        task.priority = record.substr(kPriority, 2);
-        task.description = record.substr(kDescription, kDescriptionLength);
-        task.completed = record[kCompletion] == 'C';
-        const char* d = record.data() + kDate;
-        int a = 0, b = 0, c = 0;
-        if (twoDigits(d, a) && twoDigits(d + 3, b) && twoDigits(d + 6, c)) {
-            int day, month, yy;
-            if (dateOrder == '0') { month = a; day = b; yy = c; }
-            else if (dateOrder == '1') { day = a; month = b; yy = c; }
-            else { yy = a; month = b; day = c; }
-            const int year = organiser::fullYearOfTwoDigits(yy);
-            if (organiser::isValidDate(day, month, year)) {
-                task.dueDay = day;
-                task.dueMonth = month;
-                task.dueYear = year;
-            }
+        task.slot = slot;
+        task.priority = std::string(record.priority());
+        task.description = std::string(record.description());
+        task.completed = record.isCompleted();
+        organiser::ToDoDate due;
+        if (organiser::toDoDate(record, dateOrder, due) && organiser::isValidDate(due.day, due.month, due.year)) {
+            task.dueDay = due.day;
+            task.dueMonth = due.month;
+            task.dueYear = due.year;
         }
         result.tasks.push_back(task);
     }

@@ -206,6 +206,35 @@ TEST_F(DialogTest, ListBoxItemsSelectionAndEnterNotifications)
     EXPECT_GE(selects.size(), 2u);
 }
 
+// While nothing is selected, the first arrow key selects the item under the
+// cursor (the first item) instead of moving past it; after that the arrows
+// move the selection.
+TEST_F(DialogTest, ListBoxArrowKeysSelectFromNoSelection)
+{
+    struct Case {
+        std::vector<VirtualKey> keys;
+        int selected;
+    };
+    using K = VirtualKey;
+    const std::vector<Case> cases = {
+        {{K::Down}, 0},          {{K::Up}, 0},           {{K::Home}, 0},            {{K::End}, 2},
+        {{K::Down, K::Down}, 1}, {{K::Down, K::End}, 2}, {{K::End, K::Up}, 1}, {{K::End, K::Home}, 0},
+    };
+    for (const Case& c : cases) {
+        m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+            Hwnd list = dialogItem(d, 330);
+            for (const char* name : {"AAA", "PHONES", "ZED"})
+                listInsertItem(list, kListEnd, name);
+            ASSERT_EQ(listSelection(list), kListNone);
+            for (VirtualKey k : c.keys)
+                ASSERT_TRUE(pt::pressKeyIn(d, 330, k));
+            EXPECT_EQ(listSelection(list), c.selected) << "after " << c.keys.size() << " keys";
+            pt::pressButton(d, kEnter);
+        }));
+        EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+    }
+}
+
 TEST_F(DialogTest, ScrollBarsNotifyAndLeaveMovingToTheOwner)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {

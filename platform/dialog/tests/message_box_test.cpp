@@ -94,6 +94,37 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOnlyWhereThereIsCancel
     }
 }
 
+// The first letter of a button's text presses it, in either case; a letter
+// no button starts with leaves the box open.
+TEST_F(MessageBoxTest, ButtonLettersPressTheirButtons)
+{
+    struct Case {
+        MessageBoxButtons buttons;
+        const char* typed;
+        R result;   // Error: the box stays open
+    };
+    const Case cases[] = {
+        {MessageBoxButtons::YesNoCancel, "n", R::No},
+        {MessageBoxButtons::YesNoCancel, "Y", R::Yes},
+        {MessageBoxButtons::YesNoCancel, "c", R::Cancel},
+        {MessageBoxButtons::YesNo, "c", R::Error},
+        {MessageBoxButtons::OkCancel, "o", R::Ok},
+        {MessageBoxButtons::Enter, "e", R::Enter},
+        {MessageBoxButtons::Enter, "x", R::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_dialogs.answerMessage("Letters", DialogAnswer::run([&](Hwnd d) {
+            m_session.type(c.typed);
+            if (c.result == R::Error) {
+                EXPECT_FALSE(dialogResult(d).has_value());
+                dismissDialog(d, int(R::Error));
+            }
+        }));
+        EXPECT_EQ(messageBox(kDesktop, "Letters", "Title", {c.buttons, MessageBoxIcon::Question}), c.result);
+    }
+}
+
 TEST_F(MessageBoxTest, TextKeepsItsLinesAndAnswersMatchByText)
 {
     m_dialogs.answerMessage("second", R::Ok);  // matches the text, not the title

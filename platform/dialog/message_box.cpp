@@ -139,7 +139,10 @@ MResult boxProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2)
             return 0;
         const auto& ids = it->second.buttonIds;
         auto pressed = static_cast<MessageBoxResult>(shortLow(mp1));
-        // Esc and Close arrive as Cancel: a box without Cancel ignores them.
+        // Esc and Close arrive as Cancel. A box of one button takes them as
+        // that button (its only answer); one of Yes and No ignores them.
+        if (pressed == MessageBoxResult::Cancel && ids.size() == 1)
+            pressed = ids.front();
         if (std::find(ids.begin(), ids.end(), pressed) != ids.end())
             dismissDialog(dialog, static_cast<int>(pressed));
         return 0;

@@ -66,7 +66,7 @@ TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndReturnsThePressedOne)
     EXPECT_TRUE(m_dialogs.allAnswered());
 }
 
-TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOnlyWhereThereIsCancel)
+TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOrClosesAOneButtonBox)
 {
     struct Case {
         const char* name;
@@ -79,7 +79,8 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOnlyWhereThereIsCancel
         {"Enter: chosen default", {MessageBoxButtons::YesNo, MessageBoxIcon::Question, true, 1}, VirtualKey::Enter, R::No},
         {"Esc with Cancel", {MessageBoxButtons::YesNoCancel, MessageBoxIcon::Question}, VirtualKey::Esc, R::Cancel},
         {"Esc without Cancel", {MessageBoxButtons::YesNo, MessageBoxIcon::Question}, VirtualKey::Esc, R::Error},
-        {"Esc on Enter only", {MessageBoxButtons::Enter, MessageBoxIcon::None}, VirtualKey::Esc, R::Error},
+        {"Esc on Enter only", {MessageBoxButtons::Enter, MessageBoxIcon::None}, VirtualKey::Esc, R::Enter},
+        {"Esc on OK only", {MessageBoxButtons::Ok, MessageBoxIcon::Stop}, VirtualKey::Esc, R::Ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

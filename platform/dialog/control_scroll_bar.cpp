@@ -217,14 +217,6 @@ std::optional<std::pair<int, int>> scrollThumbPels(Hwnd bar)
     return std::pair{vertical ? thumb.height() : thumb.width(), vertical ? track.height() : track.width()};
 }
 
-std::optional<std::uint32_t> scrollBarPel(Hwnd bar, int x, int y)
-{
-    QScrollBar* b = controls::barOf(bar);
-    if (!b || x < 0 || y < 0 || x >= b->width() || y >= b->height())
-        return std::nullopt;
-    return b->grab().toImage().pixel(x, b->height() - 1 - y) & 0xFFFFFFu;
-}
-
 bool scrollDrag(Hwnd bar, int position)
 {
     QScrollBar* b = controls::barOf(bar);

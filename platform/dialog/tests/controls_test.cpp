@@ -74,6 +74,34 @@ TEST_F(DialogTest, RadioButtonsCheckWithinTheirGroupOnly)
                                                         {Msg::Control, 310, clicked, 0}}));
 }
 
+// A radio button and a check box reached by Tab show that they have the
+// keyboard: they look different from when the focus has moved on.
+TEST_F(DialogTest, ButtonsReachedByTabShowTheFocus)
+{
+    Hwnd d = loadDialog(kDesktop, kPanel, recorder());
+    ASSERT_TRUE(d);
+    auto look = [](Hwnd control) {
+        std::vector<std::uint32_t> pels;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 120; ++x)
+                pels.push_back(detail::controlPel(control, x, y).value_or(1));
+        return pels;
+    };
+    for (int id : {301, 310}) {
+        const Hwnd control = dialogItem(d, id);
+        setFocus(dialogItem(d, kEnter));
+        m_session.pump();
+        const auto unfocused = look(control);
+        // Backtab from the control after it comes back to it.
+        setFocus(control);
+        m_session.key(VirtualKey::Tab);
+        m_session.key(VirtualKey::Backtab);
+        ASSERT_EQ(focusWindow(), control) << id;
+        EXPECT_NE(look(control), unfocused) << id << " shows no focus";
+    }
+    destroyWindow(dialogFrame(d));
+}
+
 TEST_F(DialogTest, ManualButtonsOnlyNotifyAndTheOwnerSetsThem)
 {
     std::vector<DialogTemplate> parsed;

@@ -63,8 +63,11 @@ void redrawSample();
 // --- The editors ------------------------------------------------------------------
 void colourCustomiser();          // colour_dialog.cpp
 void clockHeadingCustomiser();    // heading_dialog.cpp
-void clockPlacement();            // temp_clock.cpp
+void clockPlacement();            // temp_clock.cpp: shows the clock, then
+void askClockPlacement();         // on timer 14 asks for Enter or Cancel
 bool registerTempClock();
+inline constexpr int kPlacementTimer = 14;
+inline constexpr int kPlacementDelay = 300;
 void alarmSoundLimit();           // defaults_dialogs.cpp
 void toDoDefaults();
 void dialDetails();

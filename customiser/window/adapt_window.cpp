@@ -132,6 +132,8 @@ MResult onTimer(MParam mp1)
 {
     if (platform::shortLow(mp1) == kCursorTimer && !state().minimised)
         blinkCursor();
+    else if (platform::shortLow(mp1) == kPlacementTimer)
+        askClockPlacement();
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/win/frame.h"
 #include "platform/win/message.h"
+#include "platform/win/timer.h"
 #include "platform/win/window.h"
 
 namespace customiser::window {
@@ -90,9 +91,22 @@ bool registerTempClock()
     return platform::registerClass(kTempClockClass, tempClockProc);
 }
 
+namespace {
+
+// The temporary clock while it is up.
+platform::Hwnd& tempFrame()
+{
+    static platform::Hwnd frame;
+    return frame;
+}
+
+}  // namespace
+
 void clockPlacement()
 {
     auto& s = state();
+    if (tempFrame())
+        return;   // one temporary clock at a time
     platform::StdWindowParams params;
     params.frameFlags = kTempClockFlags;
     params.clientClass = kTempClockClass;
@@ -116,8 +130,22 @@ void clockPlacement()
     platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, place.cx, place.cy,
                            platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
                                platform::kSwpZOrder);
+    tempFrame() = w.frame;
+    // The question comes a moment later, once the window system has made
+    // the clock active: two windows made active at once would have the
+    // window manager's focus changes chase each other between them.
+    platform::startTimer(s.client, kPlacementTimer, kPlacementDelay);
+}
+
+void askClockPlacement()
+{
+    auto& s = state();
+    platform::stopTimer(s.client, kPlacementTimer);
+    const platform::Hwnd frame = tempFrame();
+    if (!frame || !platform::isWindow(frame))
+        return;
     if (askEnter()) {
-        if (const auto pos = platform::windowPos(w.frame)) {
+        if (const auto pos = platform::windowPos(frame)) {
             auto& p = s.settings.clockPlacement;
             p.x = pos->x;
             p.y = pos->y;
@@ -127,7 +155,8 @@ void clockPlacement()
             reportWrite(writeClockPos(p));
         }
     }
-    platform::destroyWindow(w.frame);
+    platform::destroyWindow(frame);
+    tempFrame() = platform::kNoWindow;
 }
 
 }  // namespace customiser::window

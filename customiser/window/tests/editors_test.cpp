@@ -17,6 +17,9 @@ namespace keys = foundation::keys;
 
 class EditorsTest : public AdaptWindowTest {};
 
+// The temporary clock's question comes this long after the clock.
+constexpr int kQuestionDelay = 300;
+
 // --- Clock heading ------------------------------------------------------------
 
 TEST_F(EditorsTest, HeadingPreviewAndOutlineHands)
@@ -88,7 +91,8 @@ TEST_F(EditorsTest, TemporaryClockAtTheDefaultPlaceStoresItOnEnter)
                  platform::setWindowPos(frame, platform::kZTop, 40, 50, shown.cx + 10, shown.cy,
                                         platform::kSwpMove | platform::kSwpSize);
                  pressButton(dlg, 1);
-             }});
+             }},
+             kQuestionDelay);
     EXPECT_FALSE(s.findWindow("TempClok"));
     EXPECT_EQ(stored(keys::ClockPos),
               "40 50 " + std::to_string(shown.cx + 10) + " " + std::to_string(shown.cy) + " -1 -1");
@@ -96,7 +100,8 @@ TEST_F(EditorsTest, TemporaryClockAtTheDefaultPlaceStoresItOnEnter)
     openWith(kCmdClockPlacement, 350, {[&](platform::Hwnd dlg) {
                  EXPECT_EQ(s.position(platform::frameOf(s.findWindow("TempClok")))->x, 40);
                  pressButton(dlg, 2);
-             }});
+             }},
+             kQuestionDelay);
 }
 
 TEST_F(EditorsTest, TemporaryClockCancelLeavesClockPosAndCloseIsIgnored)
@@ -109,8 +114,11 @@ TEST_F(EditorsTest, TemporaryClockCancelLeavesClockPosAndCloseIsIgnored)
               },
               [&](platform::Hwnd dlg) {
                   EXPECT_TRUE(platform::isWindow(frame));
+                  // A second request while it is up makes no second clock.
+                  s.command(w.frame, kCmdClockPlacement);
                   pressButton(dlg, 2);
-              }});
+              }},
+             kQuestionDelay);
     EXPECT_FALSE(s.findWindow("TempClok"));
     EXPECT_EQ(stored(keys::ClockPos), std::nullopt);
 }
@@ -125,7 +133,8 @@ TEST_F(StoredClockPosTest, EnterKeepsTheStoredIconPosition)
                  EXPECT_EQ(*s.position(platform::frameOf(s.findWindow("TempClok"))),
                            (platform::WindowPos{300, 310, 180, 190}));
                  pressButton(dlg, 1);
-             }});
+             }},
+             kQuestionDelay);
     EXPECT_EQ(stored(keys::ClockPos), "300 310 180 190 40 8");
 }
 

@@ -56,11 +56,15 @@ protected:
     // dialog `dialogId` while it is open, one at a time: the dialog handles
     // what a step did before the next one runs.
     using Step = std::function<void(platform::Hwnd)>;
-    void openWith(int command, int dialogId, std::vector<Step> steps)
+    // `wait` lets that much time pass after the command (an editor that
+    // asks its question a moment later).
+    void openWith(int command, int dialogId, std::vector<Step> steps, int wait = 0)
     {
         for (Step& step : steps)
             dialogs.answerDialog(dialogId, DialogAnswer::run(std::move(step)));
         s.command(w.frame, command);
+        if (wait)
+            s.advance(wait);
         EXPECT_TRUE(dialogs.allAnswered());
     }
 

@@ -241,7 +241,7 @@ AdaptWindow createAdaptWindow()
         foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);
     TuneEditor loader;
     if (const auto message = loader.load())
-        foundation::messagePanel(*message, foundation::kPanelWarning, s.client, s.title);
+        foundation::messagePanel(*message, foundation::kPanelWarning, s.client, adaptString(string_id::kTuneTitle));
     s.tunes = loader.table();
     platform::setFocus(w.client);
     return {w.frame, w.client};

@@ -4,6 +4,8 @@
 #include "customiser/tunes/tune_layout.h"
 #include "organiser/clock/tune_file.h"
 #include "platform/testing/work_directory.h"
+
+#include <filesystem>
 #include "platform/win/frame.h"
 #include "platform/win/window.h"
 #include "window_test_support.h"
@@ -125,6 +127,35 @@ TEST_F(TuneDesignerTest, QuitLosesWhatWasNotSavedAndSelectAndRenameWork)
     // A second request while it is open makes no second designer.
     s.command(w.frame, kCmdTuneDesigner);
     EXPECT_EQ(s.findWindow("TuneClass"), t);
+}
+
+}  // namespace
+}  // namespace customiser::testing
+
+namespace customiser::testing {
+namespace {
+
+// A tune file that cannot be read: the message at start-up, when the
+// designer opens and when it saves; the built-in tunes stay.
+class UnreadableTuneFileTest : public AdaptWindowTest {
+    void beforeStart() override
+    {
+        std::filesystem::create_directory(s.directory() / organiser::kTuneFile);
+        for (int i = 0; i < 3; ++i)
+            dialogs.answerMessage("ERROR Opening Tune File", platform::MessageBoxResult::Enter);
+    }
+};
+
+TEST_F(UnreadableTuneFileTest, EachOpeningAndSaveSaysSoAndKeepsTheBuiltInTunes)
+{
+    ASSERT_EQ(dialogs.messageBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.messageBoxes()[0].title, "ALARM TUNE DESIGNER");
+    s.command(w.frame, kCmdTuneDesigner);
+    ASSERT_TRUE(s.findWindow("TuneClass"));
+    EXPECT_EQ(adaptTunes().names()[0], "0: Default Tune");
+    s.type("s");
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(dialogs.messageBoxes().size(), 3u);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct State {
     std::unique_ptr<platform::gfx::PresentationSpace> ps;
     bool minimised = false;
     bool cursorShown = false;
+    platform::Hwnd tempClock;   // the temporary clock while it is up
 
     // The tune designer, while it is open.
     TuneEditor designer;

@@ -217,6 +217,8 @@ AdaptWindow createAdaptWindow()
     s.className = adaptString(string_id::kClassName);
     s.title = adaptString(string_id::kTitle);
     s.minimised = s.cursorShown = false;
+    s.heading = HeadingEditor();
+    s.tempClock = platform::kNoWindow;
 
     // A class that cannot be registered ends the program.
     if (!platform::registerClass(s.className, adaptWindowProc) || !registerTempClock() || !registerTuneClass())

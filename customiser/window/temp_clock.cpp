@@ -91,21 +91,10 @@ bool registerTempClock()
     return platform::registerClass(kTempClockClass, tempClockProc);
 }
 
-namespace {
-
-// The temporary clock while it is up.
-platform::Hwnd& tempFrame()
-{
-    static platform::Hwnd frame;
-    return frame;
-}
-
-}  // namespace
-
 void clockPlacement()
 {
     auto& s = state();
-    if (tempFrame())
+    if (state().tempClock)
         return;   // one temporary clock at a time
     platform::StdWindowParams params;
     params.frameFlags = kTempClockFlags;
@@ -130,7 +119,7 @@ void clockPlacement()
     platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, place.cx, place.cy,
                            platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
                                platform::kSwpZOrder);
-    tempFrame() = w.frame;
+    state().tempClock = w.frame;
     // The question comes a moment later, once the window system has made
     // the clock active: two windows made active at once would have the
     // window manager's focus changes chase each other between them.
@@ -141,7 +130,7 @@ void askClockPlacement()
 {
     auto& s = state();
     platform::stopTimer(s.client, kPlacementTimer);
-    const platform::Hwnd frame = tempFrame();
+    const platform::Hwnd frame = state().tempClock;
     if (!frame || !platform::isWindow(frame))
         return;
     if (askEnter()) {
@@ -156,7 +145,7 @@ void askClockPlacement()
         }
     }
     platform::destroyWindow(frame);
-    tempFrame() = platform::kNoWindow;
+    state().tempClock = platform::kNoWindow;
 }
 
 }  // namespace customiser::window

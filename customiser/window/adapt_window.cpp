@@ -8,12 +8,12 @@
 #include "customiser/window/sample_layout.h"
 #include "foundation/graphics/graphics_font.h"
 #include "foundation/panels/about_panel.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/profile_keys.h"
 #include "platform/core/strings.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
@@ -33,8 +33,6 @@ constexpr std::string_view kSwitchTitle = "Kestrel: Customiser";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - KSAdapt";
 constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - KSAdapt";
 constexpr std::string_view kSwitchEntryFailure = "WinAddSwitchEntry - KSAdapt";
-constexpr std::string_view kSavePositionItem = "~Save Position";
-constexpr std::string_view kAboutItem = "~About";
 
 std::string adaptString(int id) { return platform::loadString(id).value_or(""); }
 
@@ -174,34 +172,6 @@ MResult adaptWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
     }
 }
 
-void addSystemMenuItems(Hwnd frame)
-{
-    const Hwnd menu = platform::systemMenu(frame);
-    platform::MenuItem separator;
-    separator.separator = true;
-    platform::insertMenuItem(menu, separator);
-    platform::MenuItem save;
-    save.id = kCmdSavePosition;
-    save.text = kSavePositionItem;
-    platform::insertMenuItem(menu, save);
-    platform::MenuItem about;
-    about.id = kCmdAbout;
-    about.text = kAboutItem;
-    platform::insertMenuItem(menu, about);
-}
-
-// The frame around the fixed client at the `CustPos` place.
-void placeFrame(Hwnd frame, std::uint32_t frameFlags)
-{
-    foundation::restorePlacement(frame, foundation::keys::CustPos, true);
-    const foundation::WindowPlacement place = foundation::sharedPlacement();
-    const platform::Rect r =
-        platform::calcFrameRect(frameFlags, {0, 0, sample::kClientWidth, sample::kClientHeight}, false);
-    platform::setWindowPos(frame, platform::kZTop, place.x, place.y, r.width(), r.height(),
-                           platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
-                               platform::kSwpZOrder);
-}
-
 }  // namespace
 
 }  // namespace window
@@ -237,8 +207,9 @@ AdaptWindow createAdaptWindow()
     }
     s.frame = w.frame;
     s.client = w.client;
-    placeFrame(w.frame, params.frameFlags);
-    addSystemMenuItems(w.frame);
+    foundation::placeFixedFrame(w.frame, foundation::keys::CustPos, params.frameFlags, sample::kClientWidth,
+                                sample::kClientHeight, false);
+    foundation::addSavePositionItems(w.frame, kCmdSavePosition, kCmdAbout);
     if (!platform::addSwitchEntry(w.frame, kSwitchTitle))
         foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);
     TuneEditor loader;

@@ -1,7 +1,7 @@
-// The calendar window's procedure: opening by letter, painting the month
-// at its fixed coordinates, the mouse, typed day numbers, menu 400,
-// choosing a day (with its momentary highlight), the diary file panels,
-// minimising and closing with the diary page's question.
+// The calendar window's procedure: opening by letter, the mouse, typed day
+// numbers, menu 400, choosing a day (with its momentary highlight), the
+// diary file panels, minimising and closing with the diary page's
+// question. The month is painted by calendar_paint.cpp.
 #include "organiser/calendar/calendar.h"
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "foundation/panels/placement.h"
 #include "foundation/settings/program_settings.h"
 #include "organiser/calendar/calendar_layout.h"
+#include "organiser/calendar/calendar_paint.h"
 #include "organiser/diary/dates.h"
 #include "organiser/diarypage/diary_page.h"
 #include "organiser/startup/main_diary.h"
@@ -38,12 +39,19 @@ using platform::Msg;
 using foundation::ColourSlot;
 namespace gfx = platform::gfx;
 namespace cal = calendar;
+using cal::canDraw;
+using cal::clientHeight;
+using cal::colourOf;
+using cal::drawText;
+using cal::fillBox;
+using cal::paintIcon;
+using cal::paintMonth;
+using cal::State;
+using cal::state;
 
 constexpr int kClassNameString = 702;
 constexpr int kTitleString = 703;
 constexpr int kHelpString = 720;
-constexpr int kDayLettersString = 739;
-constexpr int kFirstMonthString = 740;
 constexpr std::string_view kSwitchTitle = "Kestrel: Calendar";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - Calendar";
 constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - Calendar";
@@ -51,187 +59,9 @@ constexpr std::uint32_t kFrameFlags = platform::kFrameTitleBar | platform::kFram
                                       platform::kFrameSizeBorder | platform::kFrameMinButton |
                                       platform::kFrameIcon | platform::kFrameAccelTable;
 
-struct State {
-    Hwnd frame;
-    Hwnd client;
-    std::unique_ptr<gfx::PresentationSpace> ps;
-    bool open = false;
-    bool minimised = false;
-    char digits[2] = {0, 0};
-    int digitCount = 0;
-    std::string title;
-};
-
-State& state()
-{
-    static State s;
-    return s;
-}
-
 void beep()
 {
     platform::alarm(platform::AlarmKind::Warning);
-}
-
-int colourOf(ColourSlot slot)
-{
-    return foundation::programSettings().colours[slot];
-}
-
-std::string monthName(int month)
-{
-    return platform::loadString(kFirstMonthString + month - 1, 9).value_or("");
-}
-
-int clientHeight()
-{
-    const auto r = platform::windowRect(state().client);
-    return r ? r->height() : cal::kClientHeight;
-}
-
-// --- Drawing -------------------------------------------------------------------------
-
-bool canDraw()
-{
-    return state().ps && !state().minimised;
-}
-
-void fillBox(const cal::Box& b, int colour)
-{
-    gfx::PresentationSpace& ps = *state().ps;
-    ps.setColour(colour);
-    ps.move({b.x0, b.y0});
-    ps.box({b.x1, b.y1}, gfx::BoxStyle::OutlineAndFill);
-}
-
-void drawText(int x, int y, std::string_view text, int colour)
-{
-    gfx::PresentationSpace& ps = *state().ps;
-    ps.setColour(colour);
-    ps.charString({x, y}, text);
-}
-
-bool isCurrentMonth()
-{
-    const TodayState& t = mainToday();
-    return t.displayedMonth == t.month && t.displayedYear == t.year;
-}
-
-int centreColour(int cell, char dayType)
-{
-    const TodayState& t = mainToday();
-    if (cell == t.todayCell && isCurrentMonth())
-        return colourOf(ColourSlot::CalendarCurrentDayButton);
-    switch (dayType) {
-    case kPersonalHoliday: return colourOf(ColourSlot::CalendarPersonalHoliday);
-    case kNationalHoliday: return colourOf(ColourSlot::CalendarNationalHoliday);
-    case kOutOfOffice: return colourOf(ColourSlot::CalendarOutOfOfficeButtons);
-    default: break;
-    }
-    const int column = MonthGrid::columnOfCell(cell);
-    return column >= 1 && column <= 5 ? colourOf(ColourSlot::CalendarWeekdayButtons)
-                                      : colourOf(ColourSlot::CalendarSatSunButtons);
-}
-
-int surroundColour(cal::Surround s)
-{
-    switch (s) {
-    case cal::Surround::Incomplete: return colourOf(ColourSlot::CalendarSurroundIncomplete);
-    case cal::Surround::Completed: return colourOf(ColourSlot::CalendarSurroundCompleted);
-    case cal::Surround::Plain: break;
-    }
-    return colourOf(ColourSlot::PanelEdges);
-}
-
-void drawCell(int cell, int h)
-{
-    const TodayState& t = mainToday();
-    const int day = t.grid.dayOfCell(cell);
-    if (day == 0)
-        return;
-    const cal::DayLook look = cal::dayLook(mainDiary().index(), day, t.displayedMonth, t.displayedYear);
-    fillBox(cal::cellBox(cell, h), surroundColour(look.surround));
-    fillBox(cal::cellCentre(cell, h), centreColour(cell, look.dayType));
-    const cal::TextAt at = cal::cellNumber(cell, h);
-    drawText(at.x, at.y, t.grid.cellText(cell), colourOf(ColourSlot::CalendarButtonText));
-}
-
-std::string fileTitle()
-{
-    const std::string& name = mainDiary().fileName();
-    return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-}
-
-void drawNavigation(int h)
-{
-    const TodayState& t = mainToday();
-    const int previous = t.displayedMonth == 1 ? 12 : t.displayedMonth - 1;
-    const int next = t.displayedMonth == 12 ? 1 : t.displayedMonth + 1;
-    const std::string texts[4] = {std::to_string(t.displayedYear - 1), monthName(previous).substr(0, 3),
-                                  monthName(next).substr(0, 3), std::to_string(t.displayedYear + 1)};
-    for (int b = 0; b < 4; ++b) {
-        fillBox(cal::navOuter(b, h), colourOf(ColourSlot::PanelEdges));
-        fillBox(cal::navInner(b, h), colourOf(ColourSlot::InputAreaBackground));
-        const cal::TextAt at = cal::navText(b, h);
-        drawText(at.x, at.y, texts[b], colourOf(ColourSlot::InputAreaText));
-    }
-}
-
-void drawToday(int h)
-{
-    const TodayState& t = mainToday();
-    fillBox(cal::todayOuter(h), colourOf(ColourSlot::PanelEdges));
-    fillBox(cal::todayInner(h), colourOf(ColourSlot::CalendarCurrentDayButton));
-    const std::string text = dayName(t.todayDayIndex) + " " +
-                             foundation::formatDate(foundation::programSettings().national, t.day, t.month, t.year);
-    drawText(cal::todayTextX(static_cast<int>(text.size())), cal::todayTextY(h), text,
-             colourOf(ColourSlot::CalendarButtonText));
-}
-
-void paintMonth()
-{
-    State& s = state();
-    TodayState& t = mainToday();
-    const int h = clientHeight();
-    const auto rect = platform::windowRect(s.client);
-    const int w = rect ? rect->width() : cal::kClientWidth;
-    fillBox({0, 0, w - 1, h - 1}, colourOf(ColourSlot::WindowBackground));
-    if (s.frame && platform::windowText(s.frame) != fileTitle())
-        platform::setWindowText(s.frame, fileTitle());
-    t.grid.build(t.displayedMonth, t.displayedYear);
-
-    fillBox(cal::headingOuter(h), colourOf(ColourSlot::PanelEdges));
-    fillBox(cal::headingInner(h), colourOf(ColourSlot::CalendarHeadingBox));
-    drawText(cal::kDayLettersX, cal::dayLettersY(h), platform::loadString(kDayLettersString).value_or(""),
-             colourOf(ColourSlot::CalendarHeadingDayText));
-    char title[32];
-    std::snprintf(title, sizeof title, "%s %4d", monthName(t.displayedMonth).c_str(), t.displayedYear);
-    drawText(cal::monthTitleX(static_cast<int>(std::string_view(title).size())), cal::monthTitleY(h), title,
-             colourOf(ColourSlot::CalendarHeadingMonthText));
-
-    for (int cell = 1; cell <= MonthGrid::kCells; ++cell)
-        drawCell(cell, h);
-    drawNavigation(h);
-    drawToday(h);
-    s.digitCount = 0;
-}
-
-// The icon: the month as a small block of buttons under its heading.
-void paintIcon()
-{
-    State& s = state();
-    const auto r = platform::windowRect(s.client);
-    if (!s.ps || !r || r->width() < 8 || r->height() < 8)
-        return;
-    const int w = r->width(), h = r->height();
-    fillBox({0, 0, w - 1, h - 1}, colourOf(ColourSlot::WindowBackground));
-    fillBox({2, h - h / 4, w - 3, h - 3}, colourOf(ColourSlot::CalendarHeadingBox));
-    const int cw = (w - 4) / 7, ch = (h - h / 4 - 4) / 5;
-    for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 7; ++col)
-            fillBox({2 + col * cw, 2 + row * ch, 2 + col * cw + cw - 2, 2 + row * ch + ch - 2},
-                    col == 0 || col == 6 ? colourOf(ColourSlot::CalendarSatSunButtons)
-                                         : colourOf(ColourSlot::CalendarWeekdayButtons));
 }
 
 MResult onPaint(Hwnd hwnd)

@@ -324,8 +324,8 @@ void reloadDiaryPage()
 {
     if (!diaryPageOpen())
         return;
-    const DiaryPage& p = page();
-    diaryPageWindow().load(p.day, p.month, p.year);
+    DiaryPageWindow& w = diaryPageWindow();
+    w.load(w.shownDay, w.shownMonth, w.shownYear);
 }
 
 void showDiaryPageDate(int day, int month, int year)

@@ -76,8 +76,9 @@ bool validateDiaryPageLine();
 // Asks to save (message 714) before an action that leaves or reloads the
 // page: true when the action is to be abandoned (never without a page).
 bool diaryPageAskToSave();
-// Reloads the page's date from the file (after records were written
-// behind it: propagation, tidy, printing), resetting the editor.
+// Reloads the date the page shows from the file (after records were
+// written behind it, or the page buffer was used for other days:
+// propagation, tidy, printing), resetting the editor.
 void reloadDiaryPage();
 // Shows date d/m/y on the page, loaded from the file (no question asked:
 // the caller settled the changes first). Opens the page when it is closed

@@ -14,6 +14,7 @@
 #include "organiser/calendar/calendar.h"
 #include "organiser/diary/dates.h"
 #include "organiser/diarypage/line_check.h"
+#include "organiser/lineedit/row_painter.h"
 #include "organiser/startup/main_diary.h"
 #include "organiser/startup/main_state.h"
 #include "platform/core/strings.h"
@@ -45,7 +46,6 @@ constexpr int kFirstMonthString = 740;
 constexpr std::string_view kSwitchTitle = "Kestrel: Diary Page";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - Diary";
 constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - Diary";
-constexpr unsigned char kMoreIndicator = 0xAF;
 constexpr std::uint32_t kFrameFlags = platform::kFrameTitleBar | platform::kFrameSysMenu | platform::kFrameMenu |
                                       platform::kFrameDlgBorder | platform::kFrameMinButton |
                                       platform::kFrameIcon | platform::kFrameAccelTable;
@@ -170,24 +170,15 @@ void DiaryPageWindow::drawRow(int row)
     }
     const int fore = line.completion() == kCompleted ? colourOf(ColourSlot::DiaryEntryCompleted)
                                                      : colourOf(ColourSlot::InputAreaText);
-    const GridParams& g = editor.params();
-    const int scroll = editor.scroll();
-    std::string text(line.text, static_cast<std::size_t>(g.descriptionStart));
-    text.append(line.text + g.descriptionStart + scroll, static_cast<std::size_t>(g.shownDescription));
-    const int hiddenFrom = g.descriptionStart + scroll + g.shownDescription;
-    const std::string_view hidden(line.text + hiddenFrom, static_cast<std::size_t>(g.lastCursor + 1 - hiddenFrom));
-    const bool more = hidden.find_first_not_of(' ') != std::string_view::npos;
-    ps->setColour(fore);
-    ps->setBackColour(back);
-    ps->setBackMix(gfx::Mix::Overpaint);
-    ps->charString({layout::kRowX, baseline}, text);
-    ps->charString({layout::kIndicatorX, baseline}, more ? std::string(1, static_cast<char>(kMoreIndicator)) : " ");
-    ps->setBackMix(gfx::Mix::LeaveAlone);
-    if (current && hasFocus && editor.cursorShown()) {
-        ps->setColour(colourOf(ColourSlot::Cursor));
-        ps->charString({layout::kRowX + editor.screenColumn() * gfx::kCellWidth, baseline},
-                       std::string(1, static_cast<char>(editor.cursorGlyph())));
-    }
+    RowLook look;
+    look.x = layout::kRowX;
+    look.baseline = baseline;
+    look.indicatorX = layout::kIndicatorX;
+    look.textColour = fore;
+    look.backColour = back;
+    look.cursorColour = colourOf(ColourSlot::Cursor);
+    look.cursor = current && hasFocus;
+    drawEditorRow(*ps, editor, line.text, look);
 }
 
 void DiaryPageWindow::paintPage()
@@ -264,8 +255,10 @@ std::string DiaryPageWindow::dateTitle() const
 
 void DiaryPageWindow::load(int day, int month, int year)
 {
-    DiaryStore& store = mainDiary();
-    store.loadDay(day, month, year);
+    shownDay = day;
+    shownMonth = month;
+    shownYear = year;
+    mainDiary().loadDay(day, month, year);
     settleReload();
 }
 
@@ -348,13 +341,13 @@ bool DiaryPageWindow::save()
 {
     if (!validateRow(editor.row()))
         return false;
-    const DiaryPage& p = page();
-    const int day = p.day, month = p.month, year = p.year;
+    if (!page().anyModified())
+        return true;   // nothing to write, nothing to reload
     if (!mainDiary().saveDay())
         return false;
     // The store has read the day back: the page shows the records as
     // written, the calendar the day's new surround.
-    load(day, month, year);
+    load(shownDay, shownMonth, shownYear);
     repaintCalendar();
     return true;
 }

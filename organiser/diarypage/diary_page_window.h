@@ -110,6 +110,9 @@ public:
     std::string title;   // "Diary Display", the caption of its messages
     bool hasFocus = false;
     bool minimised = false;
+    // The date the page shows (the store's page buffer may be lent to a
+    // report that loads other days meanwhile).
+    int shownDay = 0, shownMonth = 0, shownYear = 0;
 
 private:
     platform::MResult proc(platform::Hwnd hwnd, platform::Msg msg, platform::MParam mp1, platform::MParam mp2);

@@ -18,6 +18,7 @@
 #include "organiser/startup/startup_hooks.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
+#include "platform/win/timer.h"
 #include "platform/win/window.h"
 
 namespace organiser {
@@ -261,6 +262,76 @@ TEST_F(DiaryPageTest, TheScrollBarMovesTheDescription)
     EXPECT_EQ(diaryPageWindow().editor.scroll(), 0);
     // The more-indicator shows text beyond the visible part.
     EXPECT_EQ(s.colour(page(), diary_layout::kIndicatorX + 3, diary_layout::rowBaseline(0) + 4), -1);
+    // It looks up to position 197 only.
+    const int x = diary_layout::kIndicatorX + 3, y = diary_layout::rowBaseline(1) + 4;
+    line(1).text[198] = 'x';
+    diaryPageLineChanged(1);
+    EXPECT_EQ(s.colour(page(), x, y), 15);
+    line(1).text[197] = 'y';
+    diaryPageLineChanged(1);
+    EXPECT_EQ(s.colour(page(), x, y), -1);
+}
+
+TEST_F(DiaryPageTest, TheCursorBlinksOnItsTimer)
+{
+    open();
+    EXPECT_TRUE(platform::timerRunning(page(), diary_layout::kBlinkTimer));
+    const int x = diary_layout::kRowX + 3;
+    const int top = diary_layout::rowBaseline(0) + 10;      // the cell's upper part
+    const int bottom = diary_layout::rowBaseline(0) - 1;    // the insert bar's rows
+    EXPECT_EQ(s.colour(page(), x, top), 6);                 // the whole cell: overwrite
+    s.advance(platform::cursorBlinkMilliseconds());
+    EXPECT_EQ(s.colour(page(), x, top), 15);                // the character under it
+    s.key(VirtualKey::Insert);
+    EXPECT_EQ(s.colour(page(), x, top), 15);                // insert: a bar only
+    EXPECT_EQ(s.colour(page(), x, bottom), 6);
+    // Losing the focus stops the timer and leaves the cell without cursor.
+    platform::setFocus(calendarWindow());
+    s.pump();
+    EXPECT_FALSE(platform::timerRunning(page(), diary_layout::kBlinkTimer));
+    EXPECT_EQ(s.colour(page(), x, bottom), 15);
+}
+
+TEST_F(DiaryPageTest, ReloadShowsThePageDateAfterTheBufferWasLent)
+{
+    open();
+    typeEntry();
+    s.type("s", kCtrl);
+    mainDiary().loadDay(1, 12, 2026);   // a report reading other days
+    reloadDiaryPage();
+    EXPECT_EQ(mainDiary().page().day, 24);
+    EXPECT_EQ(line(0).description().substr(0, 7), "Dentist");
+    EXPECT_EQ(diaryPageCurrentLine(), 1);
+    setDiaryPageCurrentLine(0);
+    EXPECT_EQ(diaryPageCurrentLine(), 0);
+    line(0).text[line_pos::kCompletion] = 'C';
+    diaryPageLineChanged(0);
+    EXPECT_TRUE(mainDiary().page().isModified(0));
+    // A completed line is drawn in its own colour.
+    EXPECT_EQ(s.colour(page(), diary_layout::kRowX + 8 * 19 + 1, diary_layout::rowBaseline(0) + 6), 9);
+}
+
+TEST_F(DiaryPageTest, TheMainProgramsHooks)
+{
+    MainHooks& h = mainHooks();
+    plugInDiaryWindows(h);
+    EXPECT_TRUE(h.settleDiaryPage());   // nothing to settle
+    h.openDiaryPage(5, 6, 2026);        // opens the calendar on the way
+    s.pump();
+    ASSERT_TRUE(calendarOpen());
+    ASSERT_TRUE(diaryPageOpen());
+    EXPECT_EQ(mainToday().displayedMonth, 6);
+    EXPECT_EQ(mainDiary().page().day, 5);
+    s.key(VirtualKey::End);
+    s.type("Plan");
+    DialogScript dialogs;
+    dialogs.answerMessage("Diary has changed", MessageBoxResult::Cancel);
+    EXPECT_FALSE(h.settleDiaryPage());   // the program does not end
+    dialogs.answerMessage("Diary has changed", MessageBoxResult::Yes);
+    EXPECT_TRUE(h.settleDiaryPage());
+    EXPECT_EQ(file().substr(0, 9), "26/06/05 ");
+    h.openCalendar('D');   // already open: brought forward
+    EXPECT_TRUE(calendarOpen());
 }
 
 TEST_F(DiaryPageTest, DayChangeKeepsUnsavedLines)

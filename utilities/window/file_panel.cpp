@@ -91,7 +91,9 @@ void listFiles(Hwnd dlg, Panel& panel)
 
 std::string question(int firstId, const std::string& kindText, const std::string& name)
 {
-    return foundation::messagePanelText(firstId, foundation::kPieceLimitUtilities) + kindText + ": " + name + "?";
+    // The string ends in a blank and goes on with the kind and the name,
+    // not with the next string of the table.
+    return utilsString(firstId) + kindText + ": " + name + "?";
 }
 
 bool askYesNo(Hwnd owner, const std::string& text)

@@ -50,6 +50,8 @@ public:
             }
             check(l, code(l));
         }
+        // The keyboard starts at the first level's choice.
+        platform::setItemFocus(m_dlg, m_groups.first[0] + (code(0) - '0'));
     }
 
     // A button of the panel was chosen; false for another control.
@@ -121,7 +123,7 @@ bool sortDialog(Viewer& v)
         case Msg::InitDialog:
             panel.emplace(v, dlg);
             panel->open();
-            break;
+            return 1;
         case Msg::Control:
             if (platform::shortHigh(mp1) == static_cast<std::uint16_t>(platform::Notify::Clicked) && panel &&
                 panel->chosen(platform::shortLow(mp1)))

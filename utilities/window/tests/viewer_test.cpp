@@ -349,6 +349,41 @@ TEST_F(ViewerTest, SortDialogJoinsTheLevelsAndCancelKeepsTheOrder)
     EXPECT_EQ(row(ArchiveKind::Diary, 0).substr(40, 1), "a");
 }
 
+TEST_F(ViewerTest, ToDoSortDialogJoinsFourLevels)
+{
+    writeFile(file("KESTREL.$TA"), lines({toDoLine("2", "", "x"), toDoLine("1", "", "y")}));
+    const ViewerProbe v = open(ArchiveKind::ToDo);
+    using platform::testing::clickButton;
+    using platform::testing::controlState;
+    dialogs.answerDialog(291, DialogAnswer::run([](platform::Hwnd dlg) {
+                             EXPECT_TRUE(controlState(dlg, 293)->checked);   // "1444"
+                             EXPECT_TRUE(controlState(dlg, 293)->focused);
+                             EXPECT_FALSE(controlState(dlg, 301)->enabled);
+                             EXPECT_FALSE(controlState(dlg, 306)->enabled);
+                             clickButton(dlg, 292);   // first: Priority
+                             clickButton(dlg, 298);   // second: Description
+                         }));
+    dialogs.answerDialog(291, DialogAnswer::run([](platform::Hwnd dlg) {
+                             EXPECT_TRUE(controlState(dlg, 305)->checked);   // third: None
+                             EXPECT_FALSE(controlState(dlg, 306)->enabled);  // fourth stays off
+                             clickButton(dlg, 304);                          // third: Archive Date
+                         }));
+    dialogs.answerDialog(291, DialogAnswer::run([](platform::Hwnd dlg) {
+                             EXPECT_TRUE(controlState(dlg, 310)->checked);
+                             clickButton(dlg, 300);   // second: None
+                         }));
+    dialogs.answerDialog(291, DialogAnswer::run([](platform::Hwnd dlg) {
+                             EXPECT_FALSE(controlState(dlg, 301)->enabled);
+                             EXPECT_FALSE(controlState(dlg, 304)->checked);
+                             EXPECT_FALSE(controlState(dlg, 306)->enabled);
+                             platform::testing::pressButton(dlg, 257);
+                         }));
+    s.command(v.client, 428);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(viewer(ArchiveKind::ToDo).sortOrder, "0444");
+    EXPECT_EQ(row(ArchiveKind::ToDo, 0).substr(20, 1), "y");
+}
+
 TEST_F(ViewerTest, AnInvalidStoredOrderFallsBackToTheDefault)
 {
     platform::profile::writeString("Kestrel", "ToDoASort", std::string_view("1400"));

@@ -84,6 +84,12 @@ TEST_F(FilePanelTest, MainWindowButtonsAndMenu)
     EXPECT_TRUE(viewer(ArchiveKind::Diary).open);
     s.type("t", platform::testing::kCtrl, w.client);
     EXPECT_TRUE(viewer(ArchiveKind::ToDo).open);
+    dialogs.answerDialog(kAboutDialogId, DialogAnswer::run([](platform::Hwnd dlg) {
+                             EXPECT_EQ(controlState(dlg, kAboutVersionId)->text, "Version 1.21");
+                             pressButton(dlg, 1);
+                         }));
+    ASSERT_TRUE(s.chooseMenu(w.frame, kCmdAbout));
+    EXPECT_TRUE(dialogs.allAnswered());
     s.command(w.client, kCmdQuit, platform::CommandSource::PushButton);
     EXPECT_TRUE(s.quitSeen());
 }

@@ -8,6 +8,7 @@
 #include "foundation/settings/profile_keys.h"
 #include "platform/dialog/controls.h"
 #include "platform/gfx/clipboard.h"
+#include "platform/os/file.h"
 #include "platform/os/profile.h"
 #include "platform/win/frame.h"
 #include "platform/win/window.h"
@@ -109,6 +110,45 @@ TEST_F(ViewerTest, OpenNeedsASelectionAndLoadsTheChosenFile)
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
     EXPECT_EQ(s.text(v.frame), "View Diary Archive - OTHER");
     EXPECT_EQ(viewer(ArchiveKind::Diary).table->count(), 1);
+}
+
+TEST_F(ViewerTest, AFileGoneSinceItWasListedIsReported)
+{
+    writeFile(file("GONE.$DA"), lines({diaryLine({})}));
+    const ViewerProbe v = open(ArchiveKind::Diary);
+    dialogs.answerDialog(kOpenDiaryDialog, DialogAnswer::run([this](platform::Hwnd dlg) {
+                             std::filesystem::remove(file("GONE.$DA"));
+                             platform::testing::selectItem(dlg, 287, 0);
+                             platform::testing::pressButton(dlg, 256);
+                         }));
+    dialogs.answerMessage("Requested Diary Archive File not found!", MessageBoxResult::Enter);
+    s.type("o", kCtrl, v.client);
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(ViewerTest, AFileAnotherProgramHoldsIsNeitherReadNorWritten)
+{
+    const std::string data = lines({diaryLine({.day = 9}), diaryLine({.day = 2})});
+    writeFile(file("KESTREL.$DA"), data);
+    platform::File held;
+    ASSERT_EQ(held.open("KESTREL.$DA", platform::OpenMode::Existing, platform::Access::Read), platform::FileStatus::Ok);
+    dialogs.answerMessage("DosOpen - Diary Archive", MessageBoxResult::Ok);
+    ViewerProbe v = open(ArchiveKind::Diary);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(v.table->empty());
+    held.close();
+    // Loaded once it is free; a save while it is held again is refused.
+    platform::postMessage(v.client, platform::Msg::Close);
+    s.pump();
+    v = open(ArchiveKind::Diary);
+    ASSERT_EQ(v.table->count(), 2);
+    s.type("r", kCtrl, v.client);
+    ASSERT_EQ(held.open("KESTREL.$DA", platform::OpenMode::Existing, platform::Access::Read), platform::FileStatus::Ok);
+    dialogs.answerMessage("DosOpen - Diary Archive", MessageBoxResult::Ok);
+    s.type("s", kCtrl, v.client);
+    EXPECT_TRUE(dialogs.allAnswered());
+    held.close();
+    EXPECT_EQ(readFile(file("KESTREL.$DA")), data);
 }
 
 TEST_F(ViewerTest, FileOverTheLimitIsRefusedAndNothingIsLost)
@@ -256,6 +296,7 @@ TEST_F(ViewerTest, ColourLinesByDayMarkAndWeekend)
     EXPECT_EQ(s.menuItem(v.frame, 422)->text, "Colour Lines - Off");
     EXPECT_EQ(cellColour(v, 0, 60), 3);    // slot 16 "Calendar National Holiday"
     EXPECT_EQ(cellColour(v, 1, 60), 11);   // slot 14 "Calendar Sat/Sun Buttons"
+    EXPECT_EQ(cellColour(v, 2, 60), 11);   // the continuation of the Saturday
     EXPECT_EQ(cellColour(v, 3, 60), 15);   // a Monday
 }
 

@@ -98,6 +98,7 @@ void openFile(Viewer& v)
     if (const auto name = openPanel(v))
         loadArchive(v, *name, false);
     platform::invalidateRect(v.client);
+    platform::setFocus(v.client);
 }
 
 // The lines go back into the file they came from, whole and at once;

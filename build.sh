@@ -10,9 +10,10 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${KESTREL_BUILD_DIR:-$top/build}
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev
           libgl-dev libpulse-dev console-setup-linux libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth desktop-file-utils)
+          libbenchmark-dev xvfb xauth desktop-file-utils appstream
+          libical-dev python3-icalendar dbus-daemon)
 
 deps() {
   local missing=()

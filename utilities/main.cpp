@@ -1,8 +1,9 @@
-// kssundry: the utilities. Ignores its command line, creates the main
-// window and runs the message loop until the program is quit; the archive
-// viewers end with it.
+// kssundry: the utilities. Answers --help and --version, otherwise ignores
+// its command line, creates the main window and runs the message loop
+// until the program is quit; the archive viewers end with it.
 #include <cstdio>
 
+#include "foundation/cli/program_info.h"
 #include "platform/core/error.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "kssundry"))
+        return *status;
     if (!platform::initWindowSystem(argc, argv)) {
         const auto error = platform::takeLastError();
         std::fprintf(stderr, "kssundry: %s\n", error ? error->c_str() : "no display");

@@ -401,6 +401,9 @@ MResult calcWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
     case Msg::EraseBackground: return 0;
     case Msg::Char: return onChar(hwnd, mp1, mp2);
     case Msg::Button1Down: return onButton1Down(hwnd, mp1, mp2);
+    // The second of two quick clicks comes as a double click: it presses
+    // the key again, as on an adding machine.
+    case Msg::Button1DoubleClick: return onButton1Down(hwnd, mp1, mp2);
     case Msg::VScroll: return onVScroll(mp1, mp2);
     case Msg::Command: return onCommand(mp1);
     case Msg::MinMax: state().minimised = platform::boolOf(mp1); return 0;

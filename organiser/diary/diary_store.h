@@ -134,6 +134,11 @@ public:
     // window repaints its lines.
     bool reloadPending() const { return m_reloadPending; }
     void clearReloadPending() { m_reloadPending = false; }
+    // Commands that wrote single records ask the page to be read again.
+    void requestReload() { m_reloadPending = true; }
+    // Where the store's messages and saves are reported; the commands that
+    // write single records report through it too.
+    DiaryReporter& reporter() { return m_reporter; }
 
     // Whether the index matches the file. After a read failure it does not,
     // and nothing is written until the index is rebuilt.

@@ -17,10 +17,10 @@ struct ArchiveKindInfo {
     std::string_view pattern;
     std::string_view extension;
     std::string_view defaultFile;
-    std::size_t width;            // characters of a line before CR LF
-    std::size_t stride;           // a line in the table: width and a spare zero byte
-    std::size_t stampColumn;      // the blank before the archive stamp
-    std::size_t escapedColumns;   // columns written with graphic escapes
+    std::size_t width;           // characters of a line before CR LF
+    std::size_t stride;          // a line in the table: width and a spare zero byte
+    std::size_t stampColumn;     // the blank before the archive stamp
+    std::size_t escapedColumns;  // columns written with graphic escapes
     std::string_view clipPrefix;
 };
 

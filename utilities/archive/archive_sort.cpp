@@ -19,8 +19,8 @@ constexpr int kFirstTwoDigitYear = 89;
 // two blanks 80.
 unsigned char pairValue(char first, char second)
 {
-    return static_cast<unsigned char>((10 * static_cast<unsigned char>(first) + static_cast<unsigned char>(second) -
-                                       528) & 0xFF);
+    return static_cast<unsigned char>(
+        (10 * static_cast<unsigned char>(first) + static_cast<unsigned char>(second) - 528) & 0xFF);
 }
 
 // 0-11 for the month whose name begins with the three letters, 12 for none.
@@ -113,10 +113,7 @@ std::string toDoKey(char field, std::string_view line, const SortContext& contex
 
 }  // namespace
 
-const SortRules& sortRules(ArchiveKind kind)
-{
-    return kind == ArchiveKind::Diary ? kDiarySortRules : kToDoSortRules;
-}
+const SortRules& sortRules(ArchiveKind kind) { return kind == ArchiveKind::Diary ? kDiarySortRules : kToDoSortRules; }
 
 bool validSortOrder(ArchiveKind kind, std::string_view order)
 {

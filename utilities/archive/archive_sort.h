@@ -20,8 +20,8 @@ enum class DiaryField : char { DiaryDate = '0', Description = '1', ArchiveDate =
 enum class ToDoField : char { Priority = '0', ToDoDate = '1', Description = '2', ArchiveDate = '3', None = '4' };
 
 struct SortRules {
-    std::size_t levels;          // 3 or 4
-    char noneCode;               // "3" or "4"
+    std::size_t levels;  // 3 or 4
+    char noneCode;       // "3" or "4"
     std::string_view defaultOrder;
 };
 

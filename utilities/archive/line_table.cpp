@@ -16,10 +16,7 @@ namespace todo = foundation::archive::todo;
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 
-unsigned char folded(unsigned char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
+unsigned char folded(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
 
 // The DayMark letter of the mark word of a diary line.
 char dayMarkOf(std::string_view mark)
@@ -101,8 +98,8 @@ std::optional<std::size_t> LineTable::find(std::string_view text, std::size_t fr
     const std::size_t n = m_lines.size(), length = text.size();
     for (std::size_t p = from; p + length < n; ++p) {
         std::size_t k = 0;
-        while (k < length && folded(static_cast<unsigned char>(m_lines[p + k])) ==
-                                 folded(static_cast<unsigned char>(text[k])))
+        while (k < length &&
+               folded(static_cast<unsigned char>(m_lines[p + k])) == folded(static_cast<unsigned char>(text[k])))
             ++k;
         if (k == length)
             return p;
@@ -132,8 +129,8 @@ std::string LineTable::clipText(int i) const
         // The ToDoRecord's priority, date and description.
         l.substr(todo::kPriority, todo::kPriorityLength).copy(out.data() + 8, todo::kPriorityLength);
         l.substr(todo::kDate, todo::kDateLength).copy(out.data() + 10, todo::kDateLength);
-        l.substr(todo::kDescription, foundation::archive::kDescriptionLength).copy(out.data() + 18,
-                                                                                   foundation::archive::kDescriptionLength);
+        l.substr(todo::kDescription, foundation::archive::kDescriptionLength)
+            .copy(out.data() + 18, foundation::archive::kDescriptionLength);
     }
     return out;
 }

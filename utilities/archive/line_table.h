@@ -17,9 +17,9 @@
 namespace utilities {
 
 enum class TableLoad {
-    Loaded,    // at least one line
-    NoLines,   // no CR in the data (an empty file too): the table is empty
-    TooBig,    // more than 65535 bytes, or a table that would be larger
+    Loaded,   // at least one line
+    NoLines,  // no CR in the data (an empty file too): the table is empty
+    TooBig,   // more than 65535 bytes, or a table that would be larger
 };
 
 class LineTable {

@@ -14,8 +14,8 @@ class ViewState {
 public:
     static constexpr int kRows = 18;
     static constexpr int kColumns = 70;
-    static constexpr int kPage = 17;         // Page Up / Down and the bar's page
-    static constexpr int kColumnPage = 40;   // the horizontal bar's page
+    static constexpr int kPage = 17;             // Page Up / Down and the bar's page
+    static constexpr int kColumnPage = 40;       // the horizontal bar's page
     static constexpr int kFirstWideColumn = 61;  // a match from here scrolls the view
     static constexpr int kMatchMargin = 20;
 

@@ -51,12 +51,9 @@ struct FileKind {
 
 // In dialog order.
 constexpr std::array kKinds{
-    FileKind{263, "Diary", "*.$D$", ".$D$"},
-    FileKind{275, "Diary Archive", "*.$DA", ".$DA"},
-    FileKind{264, "ToDo-List", "*.$T$", ".$T$"},
-    FileKind{276, "ToDo-List Archive", "*.$TA", ".$TA"},
-    FileKind{265, "Note-Pad", "*.$N$", ".$N$"},
-    FileKind{266, "Mini-Base", "*.$$F", ".$$F"},
+    FileKind{263, "Diary", "*.$D$", ".$D$"},       FileKind{275, "Diary Archive", "*.$DA", ".$DA"},
+    FileKind{264, "ToDo-List", "*.$T$", ".$T$"},   FileKind{276, "ToDo-List Archive", "*.$TA", ".$TA"},
+    FileKind{265, "Note-Pad", "*.$N$", ".$N$"},    FileKind{266, "Mini-Base", "*.$$F", ".$$F"},
     FileKind{267, "Mini-Spread", "*.$$S", ".$$S"},
 };
 
@@ -64,9 +61,9 @@ enum class Action { None, Rename, Delete };
 
 struct Panel {
     const FileKind* kind = nullptr;
-    std::string kindText;              // "Diary File"
+    std::string kindText;  // "Diary File"
     Action action = Action::None;
-    std::vector<std::string> files;    // as the directory spells them, in list order
+    std::vector<std::string> files;  // as the directory spells them, in list order
 };
 
 std::string stemOf(const std::string& name)
@@ -98,8 +95,7 @@ std::string question(int firstId, const std::string& kindText, const std::string
 
 bool askYesNo(Hwnd owner, const std::string& text)
 {
-    return platform::messageBox(owner, text, state().title, foundation::kPanelYesNo) ==
-           platform::MessageBoxResult::Yes;
+    return platform::messageBox(owner, text, state().title, foundation::kPanelYesNo) == platform::MessageBoxResult::Yes;
 }
 
 void deleteFile(Hwnd dlg, const Panel& panel, const std::string& file)

@@ -24,8 +24,8 @@ using platform::Msg;
 namespace {
 
 struct SortGroups {
-    std::array<int, 4> first;   // the id of each level's first button
-    std::array<int, 4> count;   // its buttons (the first level has no None)
+    std::array<int, 4> first;  // the id of each level's first button
+    std::array<int, 4> count;  // its buttons (the first level has no None)
 };
 
 constexpr SortGroups kDiaryGroups{{280, 283, 287, 0}, {3, 4, 4, 0}};
@@ -35,10 +35,8 @@ class SortPanel {
 public:
     SortPanel(Viewer& v, Hwnd dlg)
         : m_v(v), m_dlg(dlg), m_groups(v.info->kind == ArchiveKind::Diary ? kDiaryGroups : kToDoGroups),
-          m_levels(sortRules(v.info->kind).levels), m_none(sortRules(v.info->kind).noneCode),
-          m_enabled(m_levels, true)
-    {
-    }
+          m_levels(sortRules(v.info->kind).levels), m_none(sortRules(v.info->kind).noneCode), m_enabled(m_levels, true)
+    {}
 
     void open()
     {

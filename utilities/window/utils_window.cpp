@@ -223,10 +223,7 @@ State& state()
     return s;
 }
 
-std::string utilsString(int id)
-{
-    return platform::loadString(id, kStringLimit).value_or("");
-}
+std::string utilsString(int id) { return platform::loadString(id, kStringLimit).value_or(""); }
 
 }  // namespace window
 

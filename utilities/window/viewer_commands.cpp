@@ -18,7 +18,7 @@
 #include "platform/os/sound.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
-#include "utilities/archive/archive_report.h"
+#include "utilities/report/archive_report.h"
 #include "utilities/window/window_state.h"
 
 namespace utilities::window {
@@ -138,7 +138,8 @@ void toggleOption(Viewer& v)
 {
     v.option = !v.option;
     const ViewerLook& look = v.look();
-    platform::setMenuItemText(platform::frameMenu(v.frame), look.optionCommand, v.option ? look.optionOn : look.optionOff);
+    platform::setMenuItemText(platform::frameMenu(v.frame), look.optionCommand,
+                              v.option ? look.optionOn : look.optionOff);
     drawHeading(v);
     drawRows(v);
 }

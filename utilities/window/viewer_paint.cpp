@@ -130,8 +130,8 @@ void drawHeading(Viewer& v)
         return;
     const int colour = colourOf(v.look().headingColour), back = colourOf(ColourSlot::PanelFaces);
     for (int r = 0; r < 2; ++r)
-        drawText(v, kTextX, kHeadingY[r], visible(v, displayRow(v, v.headingRows[static_cast<std::size_t>(r)])),
-                 colour, back);
+        drawText(v, kTextX, kHeadingY[r], visible(v, displayRow(v, v.headingRows[static_cast<std::size_t>(r)])), colour,
+                 back);
 }
 
 void drawRows(Viewer& v)

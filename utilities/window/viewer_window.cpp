@@ -31,7 +31,7 @@ namespace {
 constexpr int kClientWidth = 606;
 constexpr int kClientHeight = 324;
 constexpr std::size_t kExtensionLength = 4;
-constexpr std::size_t kStampHeading = 20;   // "Archive Time Stamp  "
+constexpr std::size_t kStampHeading = 20;  // "Archive Time Stamp  "
 constexpr std::size_t kHeadingPart = 60;
 // A click selects a row between these x and from this y up.
 constexpr int kClickLeft = 22;
@@ -39,9 +39,9 @@ constexpr int kClickRight = 590;
 constexpr int kRowsBottom = 14;
 constexpr int kRowHeight = 14;
 constexpr std::uint32_t kFrameFlags = platform::kFrameTitleBar | platform::kFrameSysMenu | platform::kFrameMenu |
-                                      platform::kFrameMinButton | platform::kFrameDlgBorder |
-                                      platform::kFrameIcon | platform::kFrameAccelTable |
-                                      platform::kFrameVertScroll | platform::kFrameHorzScroll;
+                                      platform::kFrameMinButton | platform::kFrameDlgBorder | platform::kFrameIcon |
+                                      platform::kFrameAccelTable | platform::kFrameVertScroll |
+                                      platform::kFrameHorzScroll;
 
 const ViewerLook kDiaryLook{
     "KestrelV",
@@ -305,9 +305,8 @@ void createViewer(Viewer& v)
     v.minimised = false;
 
     Viewer* self = &v;
-    platform::registerClass(look.className, [self](Hwnd h, Msg m, MParam a, MParam b) {
-        return viewerWindowProc(h, m, a, b, *self);
-    });
+    platform::registerClass(look.className,
+                            [self](Hwnd h, Msg m, MParam a, MParam b) { return viewerWindowProc(h, m, a, b, *self); });
     platform::StdWindowParams params;
     params.frameFlags = kFrameFlags;
     params.clientClass = look.className;
@@ -339,10 +338,7 @@ void createViewer(Viewer& v)
 
 }  // namespace
 
-const ViewerLook& viewerLook(ArchiveKind kind)
-{
-    return kind == ArchiveKind::Diary ? kDiaryLook : kToDoLook;
-}
+const ViewerLook& viewerLook(ArchiveKind kind) { return kind == ArchiveKind::Diary ? kDiaryLook : kToDoLook; }
 
 void updateScrollBars(Viewer& v)
 {
@@ -405,10 +401,7 @@ void loadArchive(Viewer& v, const std::string& name, bool silent)
     finish();
 }
 
-void savePlacement(Viewer& v)
-{
-    foundation::savePlacement(v.frame, v.minimised, *v.look().positionKey);
-}
+void savePlacement(Viewer& v) { foundation::savePlacement(v.frame, v.minimised, *v.look().positionKey); }
 
 }  // namespace window
 

@@ -37,7 +37,7 @@ enum ViewerCommand : int {
     kCmdStampFirst = 427,
     kCmdSortSetup = 428,
 };
-inline constexpr std::array kLoadedMenus{441, 442, 443, 444};   // Edit, Find, Sort, Print
+inline constexpr std::array kLoadedMenus{441, 442, 443, 444};  // Edit, Find, Sort, Print
 
 inline constexpr int kSearchDialogId = 273;
 inline constexpr int kSearchEntry = 274;
@@ -62,11 +62,11 @@ constexpr int kReplaceQuestion = 350;  // "A file of that name already exists. R
 
 // What differs between the two viewers' windows.
 struct ViewerLook {
-    std::string_view className;       // also the logical font's name
+    std::string_view className;  // also the logical font's name
     int titleId;
     std::array<int, 3> headingIds;
     int menuId;
-    std::string_view optionOff;       // the option item's text while the option is off
+    std::string_view optionOff;  // the option item's text while the option is off
     std::string_view optionOn;
     int optionCommand;
     const foundation::ProfileKey* positionKey;
@@ -79,7 +79,7 @@ struct ViewerLook {
     std::string_view windowFailure;
     std::string_view spaceFailure;
     foundation::ColourSlot headingColour;
-    std::string_view reportTitle;     // the report heading before the file name
+    std::string_view reportTitle;  // the report heading before the file name
 };
 
 const ViewerLook& viewerLook(ArchiveKind kind);
@@ -89,11 +89,11 @@ struct Viewer {
     const ArchiveKindInfo* info;
     LineTable table;
     ViewState view;
-    std::string fileName;        // as the directory spells it; empty while none is loaded
+    std::string fileName;  // as the directory spells it; empty while none is loaded
     std::string sortOrder;
-    bool option = false;         // diary: colour lines; to-do: stamp shown first
+    bool option = false;  // diary: colour lines; to-do: stamp shown first
     std::string title;
-    std::array<std::string, 3> headings;   // the three heading strings
+    std::array<std::string, 3> headings;     // the three heading strings
     std::array<std::string, 2> headingRows;  // the two heading rows, width wide
     platform::Hwnd frame;
     platform::Hwnd client;
@@ -101,11 +101,11 @@ struct Viewer {
     platform::Hwnd horzBar;
     std::unique_ptr<platform::gfx::PresentationSpace> ps;
     bool minimised = false;
-    int markerRow = 0;           // where the cursor marker is drawn
+    int markerRow = 0;  // where the cursor marker is drawn
     // The search match shown until the rows are drawn again.
     struct Highlight {
         int row;
-        int column;   // on the screen, 0..69
+        int column;  // on the screen, 0..69
         int length;
     };
     std::optional<Highlight> highlight;
@@ -118,7 +118,7 @@ struct State {
     foundation::ColourTable colours;
     foundation::PrintSettings print;
     SortContext sortContext;
-    std::string title;   // "Kestrel Utilities"
+    std::string title;  // "Kestrel Utilities"
     platform::Hwnd frame;
     platform::Hwnd client;
     bool minimised = false;

@@ -31,7 +31,7 @@ struct DiaryEntry {
     int year = 2026;
     std::string_view weekday = "Thu";
     std::string_view mark = "    ";
-    std::string_view start = "     ";   // "hh:mm"
+    std::string_view start = "     ";  // "hh:mm"
     char startAmPm = ' ';
     std::string_view end = "     ";
     char endAmPm = ' ';

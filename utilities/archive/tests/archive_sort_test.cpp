@@ -25,20 +25,19 @@ TEST_P(StoredSortOrder, ValidOrDefault)
     EXPECT_EQ(sortOrderOrDefault(GetParam().kind, GetParam().stored), GetParam().used);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredSortOrder,
-    ::testing::Values(OrderCase{"DiaryValid", ArchiveKind::Diary, "213", "213"},
-                      OrderCase{"DiaryRepeatsAField", ArchiveKind::Diary, "000", "000"},
-                      OrderCase{"DiaryFirstNone", ArchiveKind::Diary, "333", "033"},
-                      OrderCase{"DiaryFieldAfterNone", ArchiveKind::Diary, "031", "033"},
-                      OrderCase{"DiaryShort", ArchiveKind::Diary, "03", "033"},
-                      OrderCase{"DiaryToDoCode", ArchiveKind::Diary, "043", "033"},
-                      OrderCase{"DiaryEmpty", ArchiveKind::Diary, "", "033"},
-                      OrderCase{"ToDoValid", ArchiveKind::ToDo, "3204", "3204"},
-                      OrderCase{"ToDoLong", ArchiveKind::ToDo, "14440", "1444"},
-                      OrderCase{"ToDoLetter", ArchiveKind::ToDo, "1a44", "1444"},
-                      OrderCase{"ToDoFieldAfterNone", ArchiveKind::ToDo, "1424", "1444"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, StoredSortOrder,
+                         ::testing::Values(OrderCase{"DiaryValid", ArchiveKind::Diary, "213", "213"},
+                                           OrderCase{"DiaryRepeatsAField", ArchiveKind::Diary, "000", "000"},
+                                           OrderCase{"DiaryFirstNone", ArchiveKind::Diary, "333", "033"},
+                                           OrderCase{"DiaryFieldAfterNone", ArchiveKind::Diary, "031", "033"},
+                                           OrderCase{"DiaryShort", ArchiveKind::Diary, "03", "033"},
+                                           OrderCase{"DiaryToDoCode", ArchiveKind::Diary, "043", "033"},
+                                           OrderCase{"DiaryEmpty", ArchiveKind::Diary, "", "033"},
+                                           OrderCase{"ToDoValid", ArchiveKind::ToDo, "3204", "3204"},
+                                           OrderCase{"ToDoLong", ArchiveKind::ToDo, "14440", "1444"},
+                                           OrderCase{"ToDoLetter", ArchiveKind::ToDo, "1a44", "1444"},
+                                           OrderCase{"ToDoFieldAfterNone", ArchiveKind::ToDo, "1424", "1444"}),
+                         [](const auto& info) { return info.param.name; });
 
 // The table's lines after sorting `data` by `order`, as the first
 // `width` characters of each from `column`.
@@ -102,24 +101,26 @@ TEST(ArchiveSort, DescriptionThenArchiveDate)
         diaryLine({.description = "same", .stamp = stampText(24, "Dec", 2026, "20:15:00")}),
     });
     // Bytes, not letters: "S" before "s"; equal descriptions by their stamps.
-    EXPECT_EQ(sorted(kDiaryArchive, data, "123", 221, 20),
-              (Lines{stampText(1, "Feb", 2026, "00:00:00").substr(1), stampText(24, "Dec", 2026, "20:15:00").substr(1),
-                     stampText(24, "Dec", 2026, "20:15:01").substr(1), stampText(3, "Jan", 2027, "08:00:00").substr(1)}));
+    EXPECT_EQ(
+        sorted(kDiaryArchive, data, "123", 221, 20),
+        (Lines{stampText(1, "Feb", 2026, "00:00:00").substr(1), stampText(24, "Dec", 2026, "20:15:00").substr(1),
+               stampText(24, "Dec", 2026, "20:15:01").substr(1), stampText(3, "Jan", 2027, "08:00:00").substr(1)}));
     EXPECT_EQ(sorted(kDiaryArchive, data, "233", 221, 2), (Lines{" 1", "24", "24", " 3"}));
 }
 
 TEST(ArchiveSort, ToDoDatesInTheNationalOrderWithTwoDigitYears)
 {
     // Day-month-year: 31/12/89 before 01/01/90; 2026 after 1999; no date first.
-    const std::string dmy = lines({toDoLine("1", "01/01/90", "b"), toDoLine("1", "05/03/26", "d"),
-                                   toDoLine("1", "31/12/89", "a"), toDoLine("1", "", "none"),
-                                   toDoLine("1", "31/12/99", "c")});
-    EXPECT_EQ(sorted(kToDoArchive, dmy, "1444", 20, 4, englishMonths('1')), (Lines{"none", "a   ", "b   ", "c   ", "d   "}));
-    const std::string mdy = lines({toDoLine("1", "12/31/99", "b"), toDoLine("1", "01/02/00", "c"),
-                                   toDoLine("1", "02/01/99", "a")});
+    const std::string dmy =
+        lines({toDoLine("1", "01/01/90", "b"), toDoLine("1", "05/03/26", "d"), toDoLine("1", "31/12/89", "a"),
+               toDoLine("1", "", "none"), toDoLine("1", "31/12/99", "c")});
+    EXPECT_EQ(sorted(kToDoArchive, dmy, "1444", 20, 4, englishMonths('1')),
+              (Lines{"none", "a   ", "b   ", "c   ", "d   "}));
+    const std::string mdy =
+        lines({toDoLine("1", "12/31/99", "b"), toDoLine("1", "01/02/00", "c"), toDoLine("1", "02/01/99", "a")});
     EXPECT_EQ(sorted(kToDoArchive, mdy, "1444", 20, 1, englishMonths('0')), (Lines{"a", "b", "c"}));
-    const std::string ymd = lines({toDoLine("1", "26-01-02", "b"), toDoLine("1", "99-12-31", "a"),
-                                   toDoLine("1", "88-01-01", "c")});
+    const std::string ymd =
+        lines({toDoLine("1", "26-01-02", "b"), toDoLine("1", "99-12-31", "a"), toDoLine("1", "88-01-01", "c")});
     EXPECT_EQ(sorted(kToDoArchive, ymd, "1444", 20, 1, englishMonths('2')), (Lines{"a", "b", "c"}));
 }
 

@@ -29,7 +29,7 @@ struct LoadCase {
     const char* name;
     std::string data;
     TableLoad result;
-    std::vector<std::string> lines;   // the start of each line, blank-padded
+    std::vector<std::string> lines;  // the start of each line, blank-padded
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -79,7 +79,7 @@ TEST(LineTable, AtTheLimitStillLoads)
 
 TEST(LineTable, SaveWritesTheLinesInTableOrderAndKeepsWhatFollows)
 {
-    const std::string a = toDoLine("1", "26-03-12", "Buy \xFEH paint");   // the House pair's escape
+    const std::string a = toDoLine("1", "26-03-12", "Buy \xFEH paint");  // the House pair's escape
     const std::string b = toDoLine("2", "", "Call mum");
     const std::string file = lines({a, b});
     LineTable t(kToDoArchive);
@@ -112,11 +112,10 @@ TEST(LineTable, SaveOfRepairedLinesLeavesNoStaleBytes)
 TEST(LineTable, SearchIgnoresCaseAndWrapsOnce)
 {
     LineTable t(kDiaryArchive);
-    ASSERT_EQ(t.load(lines({diaryLine({.description = "Dentist"}), diaryLine({.mark = "NHol"})})),
-              TableLoad::Loaded);
+    ASSERT_EQ(t.load(lines({diaryLine({.description = "Dentist"}), diaryLine({.mark = "NHol"})})), TableLoad::Loaded);
     const auto hit = t.find("hol", 0);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(*hit, 242u + 17u);   // "NHol" of line 1 at column 16
+    EXPECT_EQ(*hit, 242u + 17u);  // "NHol" of line 1 at column 16
     EXPECT_FALSE(t.find("hol", *hit + 1));
     // Find next after the last match starts again at the top once.
     EXPECT_EQ(t.findWrapping("hol", *hit + 1), hit);
@@ -168,7 +167,7 @@ TEST(ViewState, CursorScrollsAtTheEdgesOfTheWindow)
     EXPECT_EQ(v.cursorRow(), 17);
     v.pageDown();
     v.pageDown();
-    EXPECT_EQ(v.topLine(), 22);   // max(0, 40 - 18)
+    EXPECT_EQ(v.topLine(), 22);  // max(0, 40 - 18)
     v.selectRow(0);
     v.up();
     EXPECT_EQ(v.topLine(), 21);
@@ -187,8 +186,8 @@ TEST(LineTable, ClipboardFormsOfBothKinds)
     const std::string d = diary.clipText(0);
     ASSERT_EQ(d.size(), 240u);
     EXPECT_EQ(d.substr(0, 8 + 19), "KestrelD09:00         10 3 ");
-    EXPECT_EQ(d.substr(27, 8), "Train \x15\x16");   // glyphs stay glyphs
-    EXPECT_EQ(d[207], ' ');                          // no CompletionFlag
+    EXPECT_EQ(d.substr(27, 8), "Train \x15\x16");  // glyphs stay glyphs
+    EXPECT_EQ(d[207], ' ');                        // no CompletionFlag
     EXPECT_EQ(d[208], 'T');
     for (const auto& [mark, letter] : {std::pair{"NHol", 'N'}, {"PHol", 'H'}, {"    ", ' '}}) {
         ASSERT_EQ(diary.load(lines({diaryLine({.mark = mark})})), TableLoad::Loaded);

@@ -16,9 +16,9 @@ namespace utilities::testing {
 namespace {
 
 using platform::MessageBoxResult;
-using platform::testing::DialogAnswer;
 using platform::testing::clickButton;
 using platform::testing::controlState;
+using platform::testing::DialogAnswer;
 using platform::testing::pressButton;
 using platform::testing::selectItem;
 using platform::testing::typeInto;
@@ -97,15 +97,15 @@ TEST_F(FilePanelTest, MainWindowButtonsAndMenu)
 TEST_F(FilePanelTest, EnterWithoutActionOrFileBeeps)
 {
     writeFile(file("CARDS.$$F"), "x");
-    inPanel({[](platform::Hwnd dlg) { pressButton(dlg, kEnter); },   // nothing chosen, empty list
+    inPanel({[](platform::Hwnd dlg) { pressButton(dlg, kEnter); },  // nothing chosen, empty list
              [](platform::Hwnd dlg) { clickButton(dlg, kMiniBase); },
              [](platform::Hwnd dlg) { selectItem(dlg, kList, 0); },
-             [](platform::Hwnd dlg) { pressButton(dlg, kEnter); },   // no action
+             [](platform::Hwnd dlg) { pressButton(dlg, kEnter); },  // no action
              [](platform::Hwnd dlg) {
                  clickButton(dlg, kDelete);
                  clickButton(dlg, kMiniSpread);
              },
-             [](platform::Hwnd dlg) { pressButton(dlg, kEnter); }});   // no file selected
+             [](platform::Hwnd dlg) { pressButton(dlg, kEnter); }});  // no file selected
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 3);
     EXPECT_TRUE(exists("CARDS.$$F"));
 }
@@ -201,7 +201,7 @@ TEST_F(FilePanelTest, RenameOntoAnExistingNameAsksFirst)
     EXPECT_EQ(dialogs.messageBoxes()[0].text, "A file of that name already exists. Replace the Diary File: TAKEN?");
 
     dialogs.answerMessage("already exists", MessageBoxResult::Yes);
-    rename(kDiary, "taken");   // OLD is listed first
+    rename(kDiary, "taken");  // OLD is listed first
     EXPECT_FALSE(exists("OLD.$D$"));
     EXPECT_EQ(readFile(file("TAKEN.$D$")), "old");
 }

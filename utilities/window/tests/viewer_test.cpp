@@ -40,10 +40,7 @@ std::string sixtyLines()
 }
 
 // A diary archive line without a date: its columns 0-14 are blank.
-std::string continuation(std::string_view text)
-{
-    return diaryLine({.description = text}).replace(0, 15, 15, ' ');
-}
+std::string continuation(std::string_view text) { return diaryLine({.description = text}).replace(0, 15, 15, ' '); }
 
 class ViewerTest : public UtilsTest {
 protected:
@@ -64,8 +61,8 @@ protected:
 
 TEST_F(ViewerTest, DefaultFileLoadsSilentlyWithTitleHeadingAndRows)
 {
-    writeFile(file("KESTREL.$DA"), lines({diaryLine({.day = 5, .description = "Dentist"}),
-                                          diaryLine({.day = 6, .mark = "NHol"})}));
+    writeFile(file("KESTREL.$DA"),
+              lines({diaryLine({.day = 5, .description = "Dentist"}), diaryLine({.day = 6, .mark = "NHol"})}));
     const ViewerProbe v = open(ArchiveKind::Diary);
     ASSERT_TRUE(v.open);
     EXPECT_EQ(s.text(v.frame), "View Diary Archive - KESTREL");
@@ -75,9 +72,9 @@ TEST_F(ViewerTest, DefaultFileLoadsSilentlyWithTitleHeadingAndRows)
     EXPECT_EQ(platform::switchEntryTitle(v.frame), "Kestrel: View Diary Archive");
     // Panel faces around the rows, the rows on the input area colour, the
     // marker in row 0.
-    EXPECT_EQ(s.colour(v.client, 7, 7), -1);               // ColourSlot 2 "Panel Edges"
-    EXPECT_EQ(s.colour(v.client, 300, 280), 8);            // ColourSlot 3 "Panel Faces"
-    EXPECT_EQ(cellColour(v, 5, 60), 15);                   // an empty row: slot 4
+    EXPECT_EQ(s.colour(v.client, 7, 7), -1);     // ColourSlot 2 "Panel Edges"
+    EXPECT_EQ(s.colour(v.client, 300, 280), 8);  // ColourSlot 3 "Panel Faces"
+    EXPECT_EQ(cellColour(v, 5, 60), 15);         // an empty row: slot 4
     EXPECT_TRUE(dialogs.messageBoxes().empty());
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -103,7 +100,7 @@ TEST_F(ViewerTest, OpenNeedsASelectionAndLoadsTheChosenFile)
 {
     writeFile(file("OTHER.$DA"), lines({diaryLine({.description = "other"})}));
     const ViewerProbe v = open(ArchiveKind::Diary);
-    dialogs.answerDialog(kOpenDiaryDialog, DialogAnswer::press(256));   // nothing selected: beeps, stays
+    dialogs.answerDialog(kOpenDiaryDialog, DialogAnswer::press(256));  // nothing selected: beeps, stays
     dialogs.answerDialog(kOpenDiaryDialog, DialogAnswer::doubleClick(287, 0));
     s.type("o", kCtrl, v.client);
     EXPECT_TRUE(dialogs.allAnswered());
@@ -160,7 +157,7 @@ TEST_F(ViewerTest, FileOverTheLimitIsRefusedAndNothingIsLost)
     writeFile(file("BIG.$DA"), big);
     const ViewerProbe v = open(ArchiveKind::Diary);
     ASSERT_EQ(v.table->count(), 1);
-    dialogs.answerDialog(kOpenDiaryDialog, DialogAnswer::select(287, 0, 256));   // BIG is listed first
+    dialogs.answerDialog(kOpenDiaryDialog, DialogAnswer::select(287, 0, 256));  // BIG is listed first
     dialogs.answerMessage("Archive File too big (ie: greater than 65535 bytes long)!", MessageBoxResult::Enter);
     s.type("o", kCtrl, v.client);
     EXPECT_TRUE(dialogs.allAnswered());
@@ -220,7 +217,7 @@ TEST_F(ViewerTest, SearchShowsTheMatchHighlightedAndFindNextWraps)
 {
     writeFile(file("KESTREL.$DA"), sixtyLines());
     const ViewerProbe v = open(ArchiveKind::Diary);
-    s.type("n", kCtrl, v.client);   // no search string yet
+    s.type("n", kCtrl, v.client);  // no search string yet
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
     dialogs.answerDialog(kSearchDialog, DialogAnswer::type(kSearchEntry, "NEEDLE", 257));
     s.type("f", kCtrl, v.client);
@@ -284,20 +281,20 @@ TEST_F(ViewerTest, CopyCurrentLineInTheDiaryPagesForm)
 
 TEST_F(ViewerTest, ColourLinesByDayMarkAndWeekend)
 {
-    writeFile(file("KESTREL.$DA"),
-              lines({diaryLine({.day = 1, .mark = "NHol", .description = "holiday"}),
-                     diaryLine({.day = 3, .month = "Jan", .year = 2026, .weekday = "Sat", .description = "weekend"}),
-                     // A continuation line without a date takes the row above's colour.
-                     continuation("more"),
-                     diaryLine({.day = 5, .month = "Jan", .year = 2026, .description = "monday"})}));
+    writeFile(
+        file("KESTREL.$DA"),
+        lines({diaryLine({.day = 1, .mark = "NHol", .description = "holiday"}),
+               diaryLine({.day = 3, .month = "Jan", .year = 2026, .weekday = "Sat", .description = "weekend"}),
+               // A continuation line without a date takes the row above's colour.
+               continuation("more"), diaryLine({.day = 5, .month = "Jan", .year = 2026, .description = "monday"})}));
     const ViewerProbe v = open(ArchiveKind::Diary);
     EXPECT_EQ(cellColour(v, 0, 60), 15);
     s.command(v.client, 422);
     EXPECT_EQ(s.menuItem(v.frame, 422)->text, "Colour Lines - Off");
-    EXPECT_EQ(cellColour(v, 0, 60), 3);    // slot 16 "Calendar National Holiday"
-    EXPECT_EQ(cellColour(v, 1, 60), 11);   // slot 14 "Calendar Sat/Sun Buttons"
-    EXPECT_EQ(cellColour(v, 2, 60), 11);   // the continuation of the Saturday
-    EXPECT_EQ(cellColour(v, 3, 60), 15);   // a Monday
+    EXPECT_EQ(cellColour(v, 0, 60), 3);   // slot 16 "Calendar National Holiday"
+    EXPECT_EQ(cellColour(v, 1, 60), 11);  // slot 14 "Calendar Sat/Sun Buttons"
+    EXPECT_EQ(cellColour(v, 2, 60), 11);  // the continuation of the Saturday
+    EXPECT_EQ(cellColour(v, 3, 60), 15);  // a Monday
 }
 
 TEST_F(ViewerTest, SortSaveAndLoadKeepTheOrder)
@@ -356,14 +353,14 @@ TEST_F(ViewerTest, SortDialogJoinsTheLevelsAndCancelKeepsTheOrder)
     dialogs.answerDialog(279, DialogAnswer::run([](platform::Hwnd dlg) {
                              EXPECT_TRUE(controlState(dlg, 280)->checked);
                              EXPECT_TRUE(controlState(dlg, 286)->checked);
-                             EXPECT_FALSE(controlState(dlg, 287)->enabled);   // after None: disabled
+                             EXPECT_FALSE(controlState(dlg, 287)->enabled);  // after None: disabled
                              EXPECT_FALSE(controlState(dlg, 290)->checked);
-                             clickButton(dlg, 281);   // first: Description
-                             clickButton(dlg, 284);   // second: Description
+                             clickButton(dlg, 281);  // first: Description
+                             clickButton(dlg, 284);  // second: Description
                          }));
     dialogs.answerDialog(279, DialogAnswer::run([](platform::Hwnd dlg) {
                              EXPECT_TRUE(controlState(dlg, 287)->enabled);
-                             EXPECT_TRUE(controlState(dlg, 290)->checked);   // third: None
+                             EXPECT_TRUE(controlState(dlg, 290)->checked);  // third: None
                              clickButton(dlg, 288);
                          }));
     dialogs.answerDialog(279, DialogAnswer::run([](platform::Hwnd dlg) { clickButton(dlg, 286); }));
@@ -375,7 +372,7 @@ TEST_F(ViewerTest, SortDialogJoinsTheLevelsAndCancelKeepsTheOrder)
     s.command(v.client, 428);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(viewer(ArchiveKind::Diary).sortOrder, "033");
-    EXPECT_EQ(row(ArchiveKind::Diary, 0).substr(40, 1), "b");   // not sorted
+    EXPECT_EQ(row(ArchiveKind::Diary, 0).substr(40, 1), "b");  // not sorted
 
     // Save stores the order without sorting; Sort sorts by it.
     dialogs.answerDialog(279, DialogAnswer::run([](platform::Hwnd dlg) { clickButton(dlg, 281); }));
@@ -397,12 +394,12 @@ TEST_F(ViewerTest, ToDoSortDialogJoinsFourLevels)
     using platform::testing::clickButton;
     using platform::testing::controlState;
     dialogs.answerDialog(291, DialogAnswer::run([](platform::Hwnd dlg) {
-                             EXPECT_TRUE(controlState(dlg, 293)->checked);   // "1444"
+                             EXPECT_TRUE(controlState(dlg, 293)->checked);  // "1444"
                              EXPECT_TRUE(controlState(dlg, 293)->focused);
                              EXPECT_FALSE(controlState(dlg, 301)->enabled);
                              EXPECT_FALSE(controlState(dlg, 306)->enabled);
-                             clickButton(dlg, 292);   // first: Priority
-                             clickButton(dlg, 298);   // second: Description
+                             clickButton(dlg, 292);  // first: Priority
+                             clickButton(dlg, 298);  // second: Description
                          }));
     dialogs.answerDialog(291, DialogAnswer::run([](platform::Hwnd dlg) {
                              EXPECT_TRUE(controlState(dlg, 305)->checked);   // third: None
@@ -411,7 +408,7 @@ TEST_F(ViewerTest, ToDoSortDialogJoinsFourLevels)
                          }));
     dialogs.answerDialog(291, DialogAnswer::run([](platform::Hwnd dlg) {
                              EXPECT_TRUE(controlState(dlg, 310)->checked);
-                             clickButton(dlg, 300);   // second: None
+                             clickButton(dlg, 300);  // second: None
                          }));
     dialogs.answerDialog(291, DialogAnswer::run([](platform::Hwnd dlg) {
                              EXPECT_FALSE(controlState(dlg, 301)->enabled);
@@ -450,7 +447,7 @@ TEST_F(ViewerTest, SpoolAppendsTheReport)
     EXPECT_NE(spool.find(title, first + 1), std::string::npos);
     EXPECT_NE(spool.find("Priority  Date      Description"), std::string::npos);
     EXPECT_NE(spool.find("Buy milk"), std::string::npos);
-    EXPECT_EQ(spool.substr(0, 3), "\x0F\r\n");   // the wide prologue "15 13 10"
+    EXPECT_EQ(spool.substr(0, 3), "\x0F\r\n");  // the wide prologue "15 13 10"
 }
 
 TEST_F(ViewerTest, PrintFailureIsReportedAndNothingChanges)

@@ -6,6 +6,8 @@
 #include "minispread/sheet/sheet.h"
 #include "organiser/clock/tune_file.h"
 #include "organiser/diary/diary_store.h"
+#include "organiser/notepad/note_pad.h"
+#include "organiser/todolist/todo_list.h"
 #include "platform/os/profile.h"
 
 #include <filesystem>
@@ -95,7 +97,23 @@ int main(int argc, char** argv)
 
     organiser::TuneTable tunes;
     organiser::parseTunes(tunes, "");
+    fs::create_directories(corpus / "tunes");
     std::ofstream(corpus / "tunes" / "built_in", std::ios::binary) << organiser::formatTunes(tunes);
+
+    organiser::ToDoList todo;
+    organiser::clearToDoList(todo);
+    const auto put = [](char* to, std::string_view text) { std::memcpy(to, text.data(), text.size()); };
+    put(todo[0].bytes, "1 26-12-24Buy tea \x0D\x0E");
+    put(todo[1].bytes, " 999-01-31Old task");
+    todo[1].bytes[organiser::todo_pos::kCompletion] = 'C';
+    organiser::saveToDoFile("SEED.$T$", todo);
+    keep("SEED.$T$", corpus / "todo" / "two_tasks");
+
+    organiser::NotePad pad;
+    put(pad.lines[0].data(), "First page \x07\x08 call");
+    put(pad.lines[59].data(), "last line");
+    organiser::saveNoteFile("SEED.$N$", pad);
+    keep("SEED.$N$", corpus / "notepad" / "two_lines");
 
     platform::profile::writeString("Kestrel", "ClockHed", "Kestrel clock ");
     platform::profile::writeString("Kestrel", "DiaryPos", "1 2 3 4 5 6");

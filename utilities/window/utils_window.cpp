@@ -7,6 +7,7 @@
 
 #include "foundation/graphics/graphics_font.h"
 #include "foundation/panels/about_panel.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/program_settings.h"
@@ -35,8 +36,6 @@ constexpr std::string_view kClassName = "KSSundry";
 constexpr std::string_view kSwitchTitle = "KSSundry Program";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - Utils";
 constexpr std::string_view kSwitchEntryFailure = "WinAddSwitchEntry - KSSundry";
-constexpr std::string_view kSavePositionItem = "~Save Position";
-constexpr std::string_view kAboutItem = "~About";
 constexpr int kClientWidth = 212;
 constexpr int kClientHeight = 179;
 // The utilities read a piece of a string with at most 300 characters.
@@ -199,22 +198,6 @@ void createButtons(Hwnd client)
     }
 }
 
-void addSystemMenuItems(Hwnd frame)
-{
-    const Hwnd menu = platform::systemMenu(frame);
-    platform::MenuItem separator;
-    separator.separator = true;
-    platform::insertMenuItem(menu, separator);
-    platform::MenuItem save;
-    save.id = kCmdSavePosition;
-    save.text = kSavePositionItem;
-    platform::insertMenuItem(menu, save);
-    platform::MenuItem about;
-    about.id = kCmdAbout;
-    about.text = kAboutItem;
-    platform::insertMenuItem(menu, about);
-}
-
 }  // namespace
 
 State& state()
@@ -252,14 +235,9 @@ UtilsWindow createUtilsWindow()
     foundation::programSettings().messageOwner = w.frame;
     createButtons(w.client);
 
-    foundation::restorePlacement(w.frame, foundation::keys::UtilsPos, true);
-    const foundation::WindowPlacement place = foundation::sharedPlacement();
-    const platform::Rect frameRect =
-        platform::calcFrameRect(params.frameFlags, {0, 0, kClientWidth, kClientHeight}, false);
-    platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, frameRect.width(), frameRect.height(),
-                           platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
-                               platform::kSwpZOrder);
-    addSystemMenuItems(w.frame);
+    foundation::placeFixedFrame(w.frame, foundation::keys::UtilsPos, params.frameFlags, kClientWidth, kClientHeight,
+                                false);
+    foundation::addSavePositionItems(w.frame, kCmdSavePosition, kCmdAbout);
     if (!platform::addSwitchEntry(w.frame, kSwitchTitle))
         foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);
     platform::setFocus(platform::windowFromId(w.client, kCmdFilePanel));

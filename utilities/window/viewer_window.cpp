@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/graphics/graphics_font.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "platform/core/cp437.h"
@@ -325,12 +326,7 @@ void createViewer(Viewer& v)
     enableLoaded(v, false);
     updateScrollBars(v);
 
-    foundation::restorePlacement(w.frame, *look.positionKey, true);
-    const foundation::WindowPlacement place = foundation::sharedPlacement();
-    const platform::Rect frameRect = platform::calcFrameRect(kFrameFlags, {0, 0, kClientWidth, kClientHeight}, false);
-    platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, frameRect.width(), frameRect.height(),
-                           platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
-                               platform::kSwpZOrder);
+    foundation::placeFixedFrame(w.frame, *look.positionKey, kFrameFlags, kClientWidth, kClientHeight, false);
     loadArchive(v, std::string(v.info->defaultFile), true);
     platform::addSwitchEntry(w.frame, look.switchTitle);
     platform::setFocus(w.client);

@@ -177,8 +177,10 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
         const auto s = byPath.find(path);
         const ServerItem* theirs = s == byPath.end() ? nullptr : s->second;
         if (theirs && theirs->kind != ItemKind::Event && theirs->object.etag != synced.etag) {
-            // Changed there into something the diary cannot hold: both sides stay.
-            report.errors.push_back(describe(*theirs) + ": " + theirs->why + " on the server; left as it is");
+            // Changed there into something the diary cannot hold: both sides
+            // stay as they are (a damaged object is reported by the run).
+            if (theirs->kind != ItemKind::Damaged)
+                report.errors.push_back(describe(*theirs) + ": " + theirs->why + " on the server; left as it is");
             if (mine) mine->handled = true;
             continue;
         }
@@ -226,7 +228,7 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
     for (const ServerItem& item : items) {
         if (item.kind == ItemKind::Task || referenced.count(item.path)) continue;
         if (item.kind != ItemKind::Event) {
-            report.leftOnServer.push_back(describe(item) + ": " + item.why);
+            if (item.kind != ItemKind::Damaged) report.leftOnServer.push_back(describe(item) + ": " + item.why);
             continue;
         }
         const std::string date = dateKey(item.entry.day, item.entry.month, item.entry.year);

@@ -153,3 +153,107 @@ TEST_F(DiarySync, AFullDayOnOneSideLeavesTheRestOnTheServer)
 }
 
 }  // namespace
+
+namespace {
+
+std::string damagedObject(const std::string& uid)
+{
+    // Radicale takes it; libical cannot read the trigger.
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+           "\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261224T090000\r\nSUMMARY:Garbled\r\n"
+           "TRIGGER:soon\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+struct Failure {
+    const char* name;
+    std::function<void(RadicaleServer&, CalDavClient&, std::string& password)> cause;
+    const char* message;
+};
+
+TEST_F(DiarySync, AServerFailureChangesNothingHere)
+{
+    const std::vector<Failure> failures = {
+        {"the server is down", [](RadicaleServer& s, CalDavClient&, std::string&) { s.stop(); },
+         "the server does not answer"},
+        {"a wrong password", [](RadicaleServer&, CalDavClient&, std::string& password) {
+             std::ofstream(password) << "not-the-password\n";
+         }, "refused the user name or password (401)"},
+        {"a damaged object on the server", [](RadicaleServer&, CalDavClient& c, std::string&) {
+             ASSERT_EQ(c.putObject(c.hrefFor("garbled.ics"), damagedObject("garbled-1"), "").outcome, DavOutcome::Ok);
+         }, "garbled.ics: damaged calendar object (Can't parse"},
+        {"a synced entry damaged on the server", [](RadicaleServer&, CalDavClient& c, std::string&) {
+             std::vector<CalendarObject> objects;
+             ASSERT_EQ(c.listObjects(objects).outcome, DavOutcome::Ok);
+             for (const CalendarObject& o : objects)
+                 if (o.data.find("Breakfast") != std::string::npos) {
+                     const std::size_t uid = o.data.find("UID:") + 4;
+                     const std::string same = o.data.substr(uid, o.data.find_first_of("\r\n", uid) - uid);
+                     ASSERT_EQ(c.putObject(o.href, damagedObject(same), o.etag).outcome, DavOutcome::Ok);
+                 }
+         }, ": damaged calendar object (Can't parse"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        WorkDirectory work{"kssync-fail"};
+        RadicaleServer server(work.path() / "server");
+        ASSERT_TRUE(server.available());
+        std::string password = (work.path() / "password").string();
+        std::ofstream(password) << "secret\n";
+        ::chmod(password.c_str(), 0600);
+        Machine a(work.path() / "desktop"), b(work.path() / "laptop");
+        a.add(kEve, diaryLine("Breakfast", "08:00"));
+        ASSERT_EQ(a.sync(server.calendarUrl(), password).status, 0);
+        ASSERT_EQ(b.sync(server.calendarUrl(), password).status, 0);
+        // Something the desktop would receive, had the run gone well.
+        b.add(kDay, diaryLine("Sent from the laptop"));
+        if (std::string(f.name).find("damaged") == std::string::npos)
+            ASSERT_EQ(b.sync(server.calendarUrl(), password).status, 0);
+        const std::string diary = WorkDirectory::read(a.diaryPath());
+        const std::string state = WorkDirectory::read(a.folder() / ".KESTREL.$D$.sync");
+        CalDavClient client(server.calendarUrl(), {"alice", "secret"});
+        f.cause(server, client, password);
+        const RunResult r = a.sync(server.calendarUrl(), password);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(f.message), std::string::npos) << r.err;
+        EXPECT_EQ(WorkDirectory::read(a.diaryPath()), diary);
+        EXPECT_EQ(WorkDirectory::read(a.folder() / ".KESTREL.$D$.sync"), state);
+    }
+}
+
+// Another client changes the entry between this run's listing and its
+// upload: the If-Match of the upload fails, the run stops and the diary is
+// left as it was.
+TEST_F(DiarySync, AStaleEtagStopsTheRunBeforeTheDiaryChanges)
+{
+    m_a.add(kEve, diaryLine("Dentist", "09:00"));
+    m_a.add(kDay, diaryLine("Walk"));
+    ASSERT_EQ(sync(m_a).status, 0);
+    ASSERT_EQ(sync(m_b).status, 0);
+    CalDavClient client(m_server->calendarUrl(), {"alice", "secret"});
+    std::vector<CalendarObject> listed;
+    ASSERT_EQ(client.listObjects(listed).outcome, DavOutcome::Ok);
+    const std::vector<ServerItem> before = classifyObjects(listed, exchange::LineForm{});
+
+    m_b.change("Dentist", "Dentist at ten");
+    m_b.remove("Walk");
+    ASSERT_EQ(sync(m_b).status, 0);
+    m_a.change("Dentist", "Dentist moved");
+    const std::string diary = WorkDirectory::read(m_a.diaryPath());
+
+    InFolder in(m_a.folder());
+    StateFile file;
+    SyncState state;
+    std::string error;
+    ASSERT_TRUE(file.open(organiser::kDefaultDiaryFile, state, error)) << error;
+    SyncReport report;
+    syncDiary({organiser::kDefaultDiaryFile, exchange::LineForm{}}, client, before, state, report);
+    EXPECT_TRUE(report.stopped);
+    ASSERT_FALSE(report.errors.empty());
+    EXPECT_NE(report.errors.back().find("\"Dentist moved\": changed on the server since it was read (412)"),
+              std::string::npos)
+        << report.errors.back();
+    EXPECT_EQ(WorkDirectory::read(organiser::kDefaultDiaryFile), diary);
+    EXPECT_TRUE(m_a.holds("Walk"));
+}
+
+}  // namespace

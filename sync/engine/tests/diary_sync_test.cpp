@@ -257,3 +257,44 @@ TEST_F(DiarySync, AStaleEtagStopsTheRunBeforeTheDiaryChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// kestrel keeps the desktop's diary open on a day while kssync brings the
+// laptop's entry for that day: the next reload shows it, and a save then
+// keeps both.
+TEST_F(DiarySync, AKestrelRunningDuringASyncLosesNothing)
+{
+    m_a.add(kEve, diaryLine("Desktop's entry", "09:00"));
+    ASSERT_EQ(sync(m_a).status, 0);
+    ASSERT_EQ(sync(m_b).status, 0);
+
+    InFolder in(m_a.folder());
+    QuietDiary shown;
+    organiser::DiaryStore kestrel(shown);
+    kestrel.buildIndex();
+    kestrel.loadDay(kEve.day, kEve.month, kEve.year);
+    ASSERT_EQ(kestrel.page().loadedCount, 1);
+
+    m_b.add(kEve, diaryLine("Laptop's entry", "11:00"));
+    ASSERT_EQ(sync(m_b).status, 0);
+    ASSERT_EQ(sync(m_a).status, 0);
+
+    kestrel.loadDay(kEve.day, kEve.month, kEve.year);
+    ASSERT_EQ(kestrel.page().loadedCount, 2);
+    organiser::DiaryPage& page = kestrel.page();
+    page.lines[2] = diaryLine("Typed in kestrel", "15:00");
+    page.markModified(2);
+    ASSERT_TRUE(kestrel.saveDay());
+    EXPECT_TRUE(shown.shown.empty());
+
+    ASSERT_EQ(sync(m_a).status, 0);
+    ASSERT_EQ(sync(m_b).status, 0);
+    for (const char* text : {"Desktop's entry", "Laptop's entry", "Typed in kestrel"}) {
+        EXPECT_TRUE(m_a.holds(text)) << text;
+        EXPECT_TRUE(m_b.holds(text)) << text;
+    }
+    EXPECT_EQ(m_b.entries(), serverEntries(m_server->calendarUrl()));
+}
+
+}  // namespace

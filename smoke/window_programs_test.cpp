@@ -29,7 +29,8 @@ void PrintTo(const WindowProgram& p, std::ostream* os) { *os << p.name; }
 // argument its command line has for that.
 std::vector<WindowProgram> windowPrograms()
 {
-    const std::map<std::string, std::string> minimised = {{"kestrel", "/i"}, {"ksadder", "/c"}, {"ksledger", "/s"}};
+    const std::map<std::string, std::string> minimised = {
+        {"kestrel", "/i"}, {"ksadder", "/c"}, {"kscards", "/m"}, {"ksledger", "/s"}};
     std::vector<WindowProgram> out;
     for (auto [name, path] : std::vector<std::pair<std::string, std::string>>{KESTREL_SMOKE_WINDOW_PROGRAMS}) {
         out.push_back({name, path, {}});

@@ -3,9 +3,13 @@
 
 #include "foundation/panels/message_panel.h"
 #include "organiser/clock/tune_file.h"
+#include "organiser/diarymarks/diary_page_commands.h"
 #include "organiser/diarypage/diary_parts.h"
+#include "organiser/notepad/note_window.h"
 #include "organiser/propagation/propagation_parts.h"
+#include "organiser/startup/main_diary.h"
 #include "organiser/summary/summary_window.h"
+#include "organiser/todolist/todo_window.h"
 #include "platform/core/strings.h"
 
 namespace organiser {
@@ -39,6 +43,19 @@ void plugInParts()
     h.openMonthlySummary = openMonthlySummary;
     h.refreshMonthlySummary = refreshMonthlySummary;
     plugInPropagation();
+    // The diary page's Mark, Tidy and Print menus.
+    plugInDiaryPageCommands();
+    // The to-do list: opened from the command line and the options panel,
+    // asked at closing, and taking diary lines of the shown date.
+    h.openToDoList = [](char letter, const std::string& fileName) { openToDoWindow(letter, fileName); };
+    h.settleToDoList = [] { return settleToDoWindow(); };
+    h.copyDiaryLineToToDo = [](const std::string& clip) {
+        const DiaryPage& page = mainDiary().page();
+        return copyDiaryLineIntoToDo(clip, page.day, page.month, page.year);
+    };
+    // The note-pad: opened likewise, saved at closing.
+    h.openNotePad = [](char letter, const std::string& fileName) { openNoteWindow(letter, fileName); };
+    h.saveNotePad = [] { saveNoteWindow(); };
     // Each further part of the program sets its entries here.
 }
 

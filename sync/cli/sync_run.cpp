@@ -2,10 +2,12 @@
 #include "sync/cli/sync_run.h"
 
 #include "foundation/settings/national_formats.h"
+#include "platform/os/file.h"
 #include "sync/caldav/caldav_client.h"
 #include "sync/cli/credentials.h"
 #include "sync/engine/diary_sync.h"
 #include "sync/engine/server_items.h"
+#include "sync/engine/todo_sync.h"
 #include "sync/state/sync_state.h"
 
 #include <cerrno>
@@ -135,6 +137,12 @@ int runKssync(const Options& o, std::ostream& out, std::ostream& err)
 
     SyncReport report;
     syncDiary({diary.name, form}, client, items, state, report);
+    // The to-do file is synced when it is there or the server has tasks.
+    if (!report.stopped && !todoName.empty()) {
+        bool tasks = platform::fileExists(todoName);
+        for (const ServerItem& item : items) tasks = tasks || item.kind == ItemKind::Task;
+        if (tasks) syncToDo({todoName, foundation::readNationalFormats()}, client, items, state, report);
+    }
     std::string saveError;
     const bool saved = stateFile.save(state, saveError);
 

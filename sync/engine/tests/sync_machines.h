@@ -127,7 +127,7 @@ public:
     RunResult sync(const std::string& url, const std::string& passwordFile, std::vector<std::string> extra = {}) const
     {
         std::vector<std::string> args = {url, "--user=alice", "--password-file=" + passwordFile,
-                                         "--diary=" + diaryPath(), "--no-todo"};
+                                         "--diary=" + diaryPath()};
         args.insert(args.end(), extra.begin(), extra.end());
         const ParsedOptions parsed = parseOptions(args);
         EXPECT_TRUE(parsed.ok) << parsed.error;

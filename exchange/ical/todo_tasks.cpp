@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace exchange {
 
@@ -65,6 +66,14 @@ int priorityDigit(const std::string& code)
     const std::size_t first = code.find_first_not_of(' ');
     const std::string p(trimRight(code.substr(first == std::string::npos ? 0 : first)));
     return p.size() == 1 && p[0] >= '1' && p[0] <= '9' ? p[0] - '0' : 0;
+}
+
+// "[" and "]" around a field keep its blanks, which readers strip.
+std::optional<std::string_view> unbracket(const char* value)
+{
+    const std::string_view v = value ? value : "";
+    if (v.size() < 2 || v.front() != '[' || v.back() != ']') return std::nullopt;
+    return v.substr(1, v.size() - 2);
 }
 
 }  // namespace
@@ -131,15 +140,8 @@ icalcomponent* toDoEvent(const ToDoTask& task, const std::string& fileStem, ical
     icalcomponent_add_property(todo, icalproperty_new_dtstamp(stamp));
     const std::string summary = displayUtf8(task.description);
     icalcomponent_add_property(todo, icalproperty_new_summary(summary.c_str()));
-    const std::string exact = fileFormUtf8(task.description);
-    if (exact != summary) addX(todo, kTextProperty, exact);
     const int priority = priorityDigit(task.priority);
     if (priority) icalcomponent_add_property(todo, icalproperty_new_priority(priority));
-    // Any code but a digit followed by a blank goes along as it stands.
-    const bool plainDigit = priority && task.priority == std::string(1, static_cast<char>('0' + priority)) + " ";
-    if (!plainDigit && !trimRight(task.priority).empty())
-        addX(todo, kPriorityProperty, "[" + fileFormUtf8(task.priority) + "]");
-    if (!task.dueDay && !trimRight(task.dateField).empty()) addX(todo, kDateProperty, fileFormUtf8(task.dateField));
     if (task.dueDay) {
         icaltimetype due = icaltime_null_date();
         due.year = task.dueYear;
@@ -149,6 +151,15 @@ icalcomponent* toDoEvent(const ToDoTask& task, const std::string& fileStem, ical
     }
     icalcomponent_add_property(todo, icalproperty_new_status(task.completed ? ICAL_STATUS_COMPLETED
                                                                            : ICAL_STATUS_NEEDSACTION));
+    // What the standard properties leave out, after them.
+    const std::string exact = fileFormUtf8(task.description);
+    if (exact != summary) addX(todo, kTextProperty, exact);
+    // Any code but a digit followed by a blank goes along as it stands.
+    const bool plainDigit = priority && task.priority == std::string(1, static_cast<char>('0' + priority)) + " ";
+    if (!plainDigit && !trimRight(task.priority).empty())
+        addX(todo, kPriorityProperty, "[" + fileFormUtf8(task.priority) + "]");
+    if (!task.dueDay && !trimRight(task.dateField).empty())
+        addX(todo, kDateProperty, "[" + fileFormUtf8(task.dateField) + "]");
     return todo;
 }
 
@@ -160,22 +171,19 @@ bool taskRecordText(icalcomponent* todo, const foundation::NationalFormats& form
     const std::string what = "\"" + std::string(summary ? summary : "") + "\"";
     const char* exact = findX(todo, kTextProperty);
     std::string text = exact ? entryTextFromFileUtf8(exact) : entryTextFromUtf8(summary ? summary : "");
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
     if (text.size() > kDescriptionLength) {
         notes.push_back(what + ": the text is cut to 180 characters");
         text.resize(kDescriptionLength);
     }
-    if (text.empty()) text = "?";
+    if (text.find_first_not_of(' ') == std::string::npos) text = "?";
     record.replace(kDescription, text.size(), text);
 
     const char* code = findX(todo, kPriorityProperty);
     const int priority = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY)
                              ? icalproperty_get_priority(icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY))
                              : 0;
-    // "[" and "]" around the code keep its blanks, which readers strip.
-    const std::string_view bracketed = code ? code : "";
-    if (bracketed.size() >= 2 && bracketed.front() == '[' && bracketed.back() == ']') {
-        const std::string c = entryTextFromFileUtf8(bracketed.substr(1, bracketed.size() - 2)).substr(0, 2);
+    if (const auto bracketed = unbracket(code)) {
+        const std::string c = entryTextFromFileUtf8(*bracketed).substr(0, 2);
         record.replace(kPriority, c.size(), c);
     } else if (priority >= 1 && priority <= 9) {
         record[kPriority] = static_cast<char>('0' + priority);
@@ -199,8 +207,8 @@ bool taskRecordText(icalcomponent* todo, const foundation::NationalFormats& form
         }
         const std::string date = organiser::formatToDoDate({due.year, due.month, due.day}, formats);
         record.replace(kDate, std::min<std::size_t>(date.size(), 8), date.substr(0, 8));
-    } else if (const char* field = findX(todo, kDateProperty)) {
-        const std::string f = entryTextFromFileUtf8(field).substr(0, 8);
+    } else if (const auto field = unbracket(findX(todo, kDateProperty))) {
+        const std::string f = entryTextFromFileUtf8(*field).substr(0, 8);
         record.replace(kDate, f.size(), f);
     }
     const icalproperty_status status = icalcomponent_get_status(todo);

@@ -4,8 +4,8 @@
 // completed task, and a UID that stays with the task's place in the list.
 // What those leave out goes along for the lists that read it back: the
 // exact text when glyphs make it differ (X-KESTREL-TEXT), another priority
-// code (X-KESTREL-PRIORITY, in brackets) and a target date that is no date
-// (X-KESTREL-DATE). And back: a VTODO as the fields of a to-do record.
+// code (X-KESTREL-PRIORITY) and a target date that is no date
+// (X-KESTREL-DATE), both in brackets. And back: a VTODO as the fields of a to-do record.
 #pragma once
 
 #include "foundation/settings/national_formats.h"

@@ -170,7 +170,7 @@ bool taskRecordText(icalcomponent* todo, const foundation::NationalFormats& form
     const char* summary = icalcomponent_get_summary(todo);
     const std::string what = "\"" + std::string(summary ? summary : "") + "\"";
     const char* exact = findX(todo, kTextProperty);
-    std::string text = exact ? entryTextFromFileUtf8(exact) : entryTextFromUtf8(summary ? summary : "");
+    std::string text = entryTextOf(summary, exact);
     if (text.size() > kDescriptionLength) {
         notes.push_back(what + ": the text is cut to 180 characters");
         text.resize(kDescriptionLength);

@@ -96,6 +96,20 @@ TEST_F(DiarySync, TwoDiariesStayInStepOverTheSteps)
              a.add(kDay, diaryLine("Turkey out", "14:00", "", "15", '3'));
          }, 0, {"Turkey out"}, {}},
         {"an entry with glyphs", [&](Machine&, Machine& b) { b.add(kDay, diaryLine(glyphs)); }, 0, {glyphs}, {}},
+        // Its title changed by another calendar program, which keeps the
+        // exact text it does not know as it was.
+        {"a title changed elsewhere", [&](Machine&, Machine&) {
+             CalDavClient other(m_server->calendarUrl(), {"alice", "secret"});
+             std::vector<CalendarObject> objects;
+             ASSERT_EQ(other.listObjects(objects).outcome, DavOutcome::Ok);
+             for (const CalendarObject& o : objects) {
+                 const std::size_t at = o.data.find("SUMMARY:Glyphs");
+                 if (at == std::string::npos) continue;
+                 std::string data = o.data;
+                 data.replace(at, data.find('\n', at) - at, "SUMMARY:Retitled on the phone\r");
+                 ASSERT_EQ(other.putObject(o.href, data, o.etag).outcome, DavOutcome::Ok);
+             }
+         }, 0, {"Retitled on the phone"}, {glyphs}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

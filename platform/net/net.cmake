@@ -9,3 +9,10 @@ add_library(platform_net STATIC ${CMAKE_CURRENT_LIST_DIR}/http_client.cpp ${CMAK
             ${CMAKE_CURRENT_LIST_DIR}/webdav.cpp)
 target_include_directories(platform_net PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_net PUBLIC Qt6::Core Qt6::Network PRIVATE PkgConfig::LIBSECRET)
+
+if(KESTREL_TESTS)
+  file(GLOB net_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*.cpp)
+  if(net_tests)
+    kestrel_add_gtest(platform_net_tests ${net_tests} LIBS platform_net)
+  endif()
+endif()

@@ -52,6 +52,10 @@ DavResult outcomeOf(const platform::HttpResponse& r, const std::string& what)
     default:
         out.outcome = DavOutcome::Failed;
         out.message = what + ": the server answered " + code;
+        // Redirects are not followed (the password would go along): the
+        // user is told where to.
+        if (r.status >= 300 && r.status < 400 && !r.header("location").empty())
+            out.message += "; it is at " + r.header("location") + ", give that URL";
         break;
     }
     return out;

@@ -131,7 +131,9 @@ TEST_F(DiarySync, TwoDiariesStayInStepOverTheSteps)
     }
     // The alarm lead and tune went across as they were.
     for (const std::string& e : m_b.entries())
-        if (e.find("Turkey out") != std::string::npos) EXPECT_EQ(e.substr(9, 19), "14:00         15 3 ");
+        if (e.find("Turkey out") != std::string::npos) {
+            EXPECT_EQ(e.substr(9, 19), "14:00         15 3 ");
+        }
     // A run with nothing changed changes nothing.
     const auto before = m_a.entries();
     const RunResult quiet = sync(m_a);
@@ -220,8 +222,9 @@ TEST_F(DiarySync, AServerFailureChangesNothingHere)
         ASSERT_EQ(b.sync(server.calendarUrl(), password).status, 0);
         // Something the desktop would receive, had the run gone well.
         b.add(kDay, diaryLine("Sent from the laptop"));
-        if (std::string(f.name).find("damaged") == std::string::npos)
+        if (std::string(f.name).find("damaged") == std::string::npos) {
             ASSERT_EQ(b.sync(server.calendarUrl(), password).status, 0);
+        }
         const std::string diary = WorkDirectory::read(a.diaryPath());
         const std::string state = WorkDirectory::read(a.folder() / ".KESTREL.$D$.sync");
         CalDavClient client(server.calendarUrl(), {"alice", "secret"});

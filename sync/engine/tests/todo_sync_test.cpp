@@ -23,8 +23,6 @@ namespace {
 
 namespace pos = organiser::todo_pos;
 
-std::string listPath(const Machine& m) { return (m.folder() / "KESTREL.$T$").string(); }
-
 organiser::ToDoList load(const Machine& m)
 {
     organiser::ToDoList list;
@@ -179,8 +177,9 @@ TEST_F(ToDoSync, TwoListsStayInStepOverTheSteps)
     }
     // The conflict's two versions both carry the target date across.
     for (const std::string& t : tasks(m_b))
-        if (t.find("Tax return") != std::string::npos)
+        if (t.find("Tax return") != std::string::npos) {
             EXPECT_EQ(t.substr(0, 10), "1 " + organiser::formatToDoDate(due, foundation::readNationalFormats()));
+        }
 }
 
 TEST_F(ToDoSync, AFullListLeavesTheRestOnTheServer)

@@ -110,6 +110,20 @@ TEST_F(DiarySync, TwoDiariesStayInStepOverTheSteps)
                  ASSERT_EQ(other.putObject(o.href, data, o.etag).outcome, DavOutcome::Ok);
              }
          }, 0, {"Retitled on the phone"}, {glyphs}},
+        // Moved to another day there: the record leaves its old date.
+        {"an entry moved elsewhere", [&](Machine&, Machine&) {
+             CalDavClient other(m_server->calendarUrl(), {"alice", "secret"});
+             std::vector<CalendarObject> objects;
+             ASSERT_EQ(other.listObjects(objects).outcome, DavOutcome::Ok);
+             for (const CalendarObject& o : objects) {
+                 if (o.data.find("SUMMARY:Call Mum") == std::string::npos) continue;
+                 std::string data = o.data;
+                 const std::size_t at = data.find("DTSTART:20261225T");
+                 ASSERT_NE(at, std::string::npos) << data;
+                 data.replace(at, 17, "DTSTART:20261226T");
+                 ASSERT_EQ(other.putObject(o.href, data, o.etag).outcome, DavOutcome::Ok);
+             }
+         }, 0, {"Call Mum"}, {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -129,6 +143,7 @@ TEST_F(DiarySync, TwoDiariesStayInStepOverTheSteps)
         for (const std::string& text : step.present) EXPECT_TRUE(m_a.holds(text)) << text;
         for (const std::string& text : step.absent) EXPECT_FALSE(m_a.holds(text)) << text;
     }
+    EXPECT_EQ(m_b.countOn({26, 12, 2026}), 1);
     // The alarm lead and tune went across as they were.
     for (const std::string& e : m_b.entries())
         if (e.find("Turkey out") != std::string::npos) {
@@ -312,6 +327,51 @@ TEST_F(DiarySync, AKestrelRunningDuringASyncLosesNothing)
         EXPECT_TRUE(m_b.holds(text)) << text;
     }
     EXPECT_EQ(m_b.entries(), serverEntries(m_server->calendarUrl()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DiarySync, TheSameEntryOnBothSidesBeforeTheFirstSyncIsKeptOnce)
+{
+    m_a.add(kEve, diaryLine("Carols", "19:00"));
+    m_b.add(kEve, diaryLine("Carols", "19:00"));
+    m_b.add(kEve, diaryLine("Only on the laptop"));
+    ASSERT_EQ(sync(m_a).status, 0);
+    ASSERT_EQ(sync(m_b).status, 0);
+    ASSERT_EQ(sync(m_a).status, 0);
+    EXPECT_EQ(m_a.countOn(kEve), 2);
+    EXPECT_EQ(m_a.entries(), m_b.entries());
+    EXPECT_EQ(m_a.entries(), serverEntries(m_server->calendarUrl()));
+}
+
+// Events the diary cannot hold stay on the server, each reported, and the
+// diary is left as it was.
+TEST_F(DiarySync, WhatTheDiaryCannotHoldIsLeftOnTheServer)
+{
+    const char* events[] = {
+        "UID:weekly\r\nDTSTART:20261201T090000\r\nRRULE:FREQ=WEEKLY;COUNT=5\r\nSUMMARY:Weekly meeting\r\n",
+        "UID:far\r\nDTSTART;VALUE=DATE:21000101\r\nSUMMARY:Next century\r\n",
+        "UID:early\r\nDTSTART;VALUE=DATE:19850101\r\nSUMMARY:Before the diary\r\n",
+    };
+    CalDavClient other(m_server->calendarUrl(), {"alice", "secret"});
+    int n = 0;
+    for (const char* e : events) {
+        const std::string data = std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\nBEGIN:VEVENT\r\n"
+                                             "DTSTAMP:20261201T000000Z\r\n") + e + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        ASSERT_EQ(other.putObject(other.hrefFor("other-" + std::to_string(++n) + ".ics"), data, "").outcome,
+                  DavOutcome::Ok);
+    }
+    m_a.add(kEve, diaryLine("Kept here"));
+    const RunResult r = sync(m_a);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.count("left on the server: "), 3) << r.err;
+    EXPECT_NE(r.err.find("a repeating event"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("outside 1989-2088"), std::string::npos) << r.err;
+    EXPECT_EQ(m_a.entries().size(), 1u);
+    // Still there, still reported next time.
+    EXPECT_EQ(sync(m_a).count("left on the server: "), 3);
 }
 
 }  // namespace

@@ -10,10 +10,10 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${KESTREL_BUILD_DIR:-$top/build}
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev
           libgl-dev libpulse-dev console-setup-linux libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth desktop-file-utils
-          libical-dev python3-icalendar libsecret-1-dev radicale)
+          libbenchmark-dev xvfb xauth desktop-file-utils appstream
+          libical-dev python3-icalendar dbus-daemon libsecret-1-dev radicale)
 
 deps() {
   local missing=()

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "calculator/window/calc_window.h"
+#include "foundation/cli/program_info.h"
 #include "platform/core/error.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
 int main(int argc, char** argv) {
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "ksadder")) return *status;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const calculator::StartOptions options = calculator::scanArguments(arguments);
     if (!platform::initWindowSystem(argc, argv)) {

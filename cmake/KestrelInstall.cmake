@@ -38,6 +38,18 @@ if(NOT DEFINED KESTREL_DESKTOP_STAGE)
     endforeach()
   endforeach()
 
+  # A manual page for every program this build installs, and the AppStream
+  # description of the suite.
+  foreach(program ${kestrel_window_programs} kslift ksshift ksexport kssync)
+    if(TARGET ${program} AND EXISTS ${CMAKE_SOURCE_DIR}/man/${program}.1)
+      install(FILES ${CMAKE_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+  endforeach()
+  if(TARGET kestrel)
+    install(FILES ${kestrel_desktop_source}/metainfo/io.github.kestrel.Kestrel.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  endif()
+
   if(kestrel_desktop_entries)
     install(CODE "set(KESTREL_DESKTOP_STAGE \"${CMAKE_BINARY_DIR}/desktop\")
 set(KESTREL_DESKTOP_SOURCE \"${kestrel_desktop_source}\")
@@ -45,6 +57,23 @@ set(KESTREL_DESKTOP_ENTRIES \"${kestrel_desktop_entries}\")
 set(KESTREL_DESKTOP_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
     install(SCRIPT ${CMAKE_CURRENT_LIST_FILE})
   endif()
+
+  # A Debian package of what `cmake --install` puts in place, under /usr:
+  #   cpack --config build/CPackConfig.cmake -G DEB
+  set(CPACK_PACKAGE_NAME kestrel)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_CONTACT "Kestrel developers <kestrel@localhost>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal organiser suite: clock with alarms, diary, to-do list, card file")
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+      "A personal organiser suite for one user on a Linux desktop: a desktop\n clock with alarms, calendar and diary, monthly summary, to-do list and\n note-pad (kestrel), an adding machine (ksadder), a card file that dials\n through a modem (kscards), a mini-spreadsheet (ksledger), file utilities\n and archive viewers (kssundry), a customiser (ksadapt), converters of older\n files (kslift, ksshift) and exchange with iCalendar, vCard and CSV (ksexport).")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_GENERATOR DEB)
+  include(CPack)
   return()
 endif()
 

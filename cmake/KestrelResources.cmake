@@ -21,4 +21,6 @@ function(kestrel_add_resources target)
     COMMENT "Embedding resources of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  # The generated table registers itself with the layer's resource table.
+  target_link_libraries(${target} PRIVATE platform_core)
 endfunction()

@@ -2,9 +2,12 @@
 // directory into the current forms.
 #include <iostream>
 
+#include "foundation/cli/program_info.h"
+
 #include "converters/lift/lift_run.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "kslift")) return *status;
     return converters::runLift(std::cout, converters::nationalHourStyle());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/cli/program_info.h"
 #include "minibase/window/card_window.h"
 #include "platform/core/error.h"
 #include "platform/win/message.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "kscards")) return *status;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const minibase::StartOptions options = minibase::scanArguments(arguments);
     if (!platform::initWindowSystem(argc, argv)) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/cli/program_info.h"
 #include "minispread/window/sheet_window.h"
 #include "platform/core/error.h"
 #include "platform/win/message.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "ksledger")) return *status;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const minispread::StartOptions options = minispread::scanArguments(arguments);
     if (!platform::initWindowSystem(argc, argv)) {

@@ -190,10 +190,11 @@ done
 # --- table -----------------------------------------------------------------------
 ratio=$(awk -v k="${start_ms[kestrel]}" -v x="${start_ms[xclock]}" 'BEGIN { if (x > 0) printf "%.1fx", k / x; else print "-" }')
 cpu_ratio=$(awk -v k="${cpu_hour[kestrel]}" -v x="${cpu_hour[xclock]}" 'BEGIN { if (x > 0) printf "%.1fx", k / x; else print "-" }')
-rss_goal=$(awk -v m="${rss_mb[kestrel]}" 'BEGIN { print (m < 60) ? "met" : "missed" }')
+rss_goal=$(awk -v m="${rss_mb[kestrel]}" 'BEGIN { print (m < 40) ? "met" : "missed" }')
+cpu_goal=$(awk -v k="${cpu_hour[kestrel]}" -v x="${cpu_hour[xclock]}" 'BEGIN { print (k <= x) ? "met" : "missed" }')
 start_goal=$(awk -v k="${start_ms[kestrel]}" -v x="${start_ms[xclock]}" 'BEGIN { print (k <= 3 * x) ? "met" : "missed" }')
 
 printf '\n%-34s %12s %12s %10s  %s\n' "measure" "kestrel" "xclock" "ratio" "goal"
-printf '%-34s %12s %12s %10s  %s\n' "idle CPU per hour (s, ${seconds} s run)" "${cpu_hour[kestrel]}" "${cpu_hour[xclock]}" "$cpu_ratio" "-"
-printf '%-34s %12s %12s %10s  %s\n' "resident memory VmRSS (MB)" "${rss_mb[kestrel]}" "${rss_mb[xclock]}" "-" "under 60 MB: $rss_goal"
+printf '%-34s %12s %12s %10s  %s\n' "idle CPU per hour (s, ${seconds} s run)" "${cpu_hour[kestrel]}" "${cpu_hour[xclock]}" "$cpu_ratio" "at most xclock: $cpu_goal"
+printf '%-34s %12s %12s %10s  %s\n' "resident memory VmRSS (MB)" "${rss_mb[kestrel]}" "${rss_mb[xclock]}" "-" "under 40 MB: $rss_goal"
 printf '%-34s %12s %12s %10s  %s\n' "start to mapped window (ms, med.)" "${start_ms[kestrel]}" "${start_ms[xclock]}" "$ratio" "within 3x: $start_goal"

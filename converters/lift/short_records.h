@@ -8,14 +8,6 @@
 
 namespace converters {
 
-constexpr int kDiaryRecordSize = 213;
-constexpr int kToDoRecordSize = 194;
-constexpr int kNoteLineSize = 183;
-constexpr int kShortToDoRecordSize = 63;
-constexpr int kToDoRecords = 50;
-constexpr int kNoteLines = 60;
-constexpr int kShortNoteWidth = 40;
-
 // The clock in force when hours are written: on the 12-hour clock hours get
 // the first character of the before-noon or after-noon text.
 struct HourStyle {

@@ -2,6 +2,7 @@
 // conversion into the short text records of "KESTREL.D$$".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,6 @@
 namespace converters {
 
 constexpr int kBinaryDiaryRecordSize = 38;
-constexpr int kShortDiaryRecordSize = 61;
 
 struct BinaryDiaryRecord {
     std::uint8_t year;        // year - 1900
@@ -23,8 +23,12 @@ struct BinaryDiaryRecord {
     char description[30];
 };
 static_assert(sizeof(BinaryDiaryRecord) == kBinaryDiaryRecordSize);
+static_assert(offsetof(BinaryDiaryRecord, startHour) == 3);
+static_assert(offsetof(BinaryDiaryRecord, endHour) == 5);
+static_assert(offsetof(BinaryDiaryRecord, alarm) == 7);
+static_assert(offsetof(BinaryDiaryRecord, description) == 8);
 
-// The 61-byte short record of one binary record (escapes not yet applied).
+// The short record (converters/common/old_layouts.h) of one binary record (escapes not yet applied).
 std::string shortDiaryRecord(const BinaryDiaryRecord& old);
 
 // The whole short file of a binary file (records = size / 38), graphic

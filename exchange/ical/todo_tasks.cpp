@@ -4,14 +4,14 @@
 #include "exchange/ical/calendar_text.h"
 #include "foundation/symbols/graphic_symbols.h"
 #include "organiser/diary/dates.h"
+#include "organiser/todolist/todo_list.h"
 #include "platform/core/error.h"
 #include "platform/os/file.h"
-
-#include "organiser/todolist/todo_list.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -19,24 +19,12 @@ namespace exchange {
 
 namespace {
 
-// The to-do record: priority 0-1, target date 2-9, description 10-189,
-// CompletionFlag 190, "|" CR LF.
-constexpr std::size_t kRecordSize = 194;
-constexpr std::size_t kRecords = 50;
-constexpr std::size_t kPriority = 0;
-constexpr std::size_t kDate = 2;
-constexpr std::size_t kDescription = 10;
-constexpr std::size_t kDescriptionLength = 180;
-constexpr std::size_t kCompletion = 190;
-constexpr std::size_t kEscapedLength = 191;
-
-bool twoDigits(const char* p, int& value)
-{
-    if (!std::isdigit(static_cast<unsigned char>(p[0])) || !std::isdigit(static_cast<unsigned char>(p[1])))
-        return false;
-    value = (p[0] - '0') * 10 + (p[1] - '0');
-    return true;
-}
+constexpr std::size_t kDate = organiser::todo_pos::kDate;
+constexpr std::size_t kPriority = organiser::todo_pos::kPriority;
+constexpr std::size_t kDescription = organiser::todo_pos::kDescription;
+constexpr std::size_t kDescriptionLength = organiser::todo_pos::kDescriptionLength;
+constexpr std::size_t kCompletion = organiser::todo_pos::kCompletion;
+constexpr std::size_t kEdited = organiser::todo_pos::kEdited;
 
 constexpr const char* kTextProperty = "X-KESTREL-TEXT";
 constexpr const char* kPriorityProperty = "X-KESTREL-PRIORITY";
@@ -78,27 +66,21 @@ std::optional<std::string_view> unbracket(const char* value)
 
 }  // namespace
 
-ToDoTask taskOfRecord(std::string_view record, int slot, char dateOrder)
+ToDoTask taskOfRecord(std::string_view text, int slot, char dateOrder)
 {
+    organiser::ToDoRecord record;
+    std::memcpy(record.bytes, text.data(), std::min(text.size(), kEdited));
     ToDoTask task;
     task.slot = slot;
-    task.priority = std::string(record.substr(kPriority, 2));
-    task.description = std::string(record.substr(kDescription, kDescriptionLength));
-    task.completed = record[kCompletion] == 'C';
-    task.dateField = std::string(record.substr(kDate, 8));
-    const char* d = record.data() + kDate;
-    int a = 0, b = 0, c = 0;
-    if (twoDigits(d, a) && twoDigits(d + 3, b) && twoDigits(d + 6, c)) {
-        int day, month, yy;
-        if (dateOrder == '0') { month = a; day = b; yy = c; }
-        else if (dateOrder == '1') { day = a; month = b; yy = c; }
-        else { yy = a; month = b; day = c; }
-        const int year = organiser::fullYearOfTwoDigits(yy);
-        if (organiser::isValidDate(day, month, year)) {
-            task.dueDay = day;
-            task.dueMonth = month;
-            task.dueYear = year;
-        }
+    task.priority = std::string(record.priority());
+    task.description = std::string(record.description());
+    task.completed = record.isCompleted();
+    task.dateField = std::string(record.date());
+    organiser::ToDoDate due;
+    if (organiser::toDoDate(record, dateOrder, due) && organiser::isValidDate(due.day, due.month, due.year)) {
+        task.dueDay = due.day;
+        task.dueMonth = due.month;
+        task.dueYear = due.year;
     }
     return task;
 }
@@ -114,16 +96,19 @@ ToDoReadResult readToDoTasks(const std::string& fileName, char dateOrder)
                                                                  : platform::takeLastError().value_or("cannot be read"));
         return result;
     }
-    if (bytes.size() != kRecordSize * kRecords) {
+    // The to-do list always writes its 50 records whole: anything else is
+    // not a list exchange should guess at.
+    if (bytes.size() != sizeof(organiser::ToDoList)) {
         result.error = fileName + ": damaged to-do list (" + std::to_string(bytes.size()) +
                        " bytes, not 50 records of 194)";
         return result;
     }
-    for (std::size_t slot = 0; slot < kRecords; ++slot) {
-        std::string record = bytes.substr(slot * kRecordSize, kRecordSize);
-        foundation::decodeGraphicEscapes(record.data(), kEscapedLength);
-        if (record.find_first_not_of(' ', 0) >= kCompletion) continue;  // an empty slot
-        result.tasks.push_back(taskOfRecord(record, static_cast<int>(slot), dateOrder));
+    for (int slot = 0; slot < organiser::kToDoRows; ++slot) {
+        organiser::ToDoRecord record;
+        std::memcpy(record.bytes, bytes.data() + slot * organiser::ToDoRecord::kSize, organiser::ToDoRecord::kSize);
+        foundation::decodeGraphicEscapes(record.bytes, kEdited);
+        if (record.isEmpty()) continue;
+        result.tasks.push_back(taskOfRecord({record.bytes, kEdited}, slot, dateOrder));
     }
     result.ok = true;
     return result;
@@ -166,7 +151,7 @@ icalcomponent* toDoEvent(const ToDoTask& task, const std::string& fileStem, ical
 bool taskRecordText(icalcomponent* todo, const foundation::NationalFormats& formats, std::string& record,
                     std::string& why, std::vector<std::string>& notes)
 {
-    record.assign(kEscapedLength, ' ');
+    record.assign(kEdited, ' ');
     const char* summary = icalcomponent_get_summary(todo);
     const std::string what = "\"" + std::string(summary ? summary : "") + "\"";
     const char* exact = findX(todo, kTextProperty);

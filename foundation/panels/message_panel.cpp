@@ -36,6 +36,20 @@ platform::MessageBoxResult messagePanel(int firstId, const platform::MessageBoxS
                                 s);
 }
 
+platform::MessageBoxResult messagePanelWithDetail(int firstId, const platform::MessageBoxStyle& style,
+                                                  platform::Hwnd owner, std::string_view caption,
+                                                  std::string_view detail, std::size_t pieceLimit)
+{
+    platform::MessageBoxStyle s = style;
+    s.applicationModal = true;
+    std::string text = messagePanelText(firstId, pieceLimit);
+    if (!detail.empty()) {
+        text += '\r';
+        text += detail;
+    }
+    return platform::messageBox(owner ? owner : platform::kDesktop, text, caption, s);
+}
+
 std::string errorPanelText(std::string_view text)
 {
     std::string out(text);

@@ -41,6 +41,12 @@ platform::MessageBoxResult messagePanel(int firstId, const platform::MessageBoxS
                                         platform::Hwnd owner, std::string_view caption,
                                         std::size_t pieceLimit = kPieceLimitMain);
 
+// As messagePanel, with `detail` (why it happened, say) on a line of its
+// own under the message; an empty detail adds nothing.
+platform::MessageBoxResult messagePanelWithDetail(int firstId, const platform::MessageBoxStyle& style,
+                                                  platform::Hwnd owner, std::string_view caption,
+                                                  std::string_view detail, std::size_t pieceLimit = kPieceLimitMain);
+
 inline constexpr std::string_view kErrorPanelTitle = "E R R O R";
 inline constexpr std::string_view kErrorInfoEmpty = "Error Info Block is Empty";
 

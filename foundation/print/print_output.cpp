@@ -2,10 +2,13 @@
 // page breaks and the 60-column wrap.
 #include "foundation/print/print_output.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "foundation/panels/message_panel.h"
 #include "foundation/settings/program_settings.h"
+#include "platform/core/cp437.h"
+#include "platform/core/error.h"
 #include "platform/os/devices.h"
 #include "platform/os/file.h"
 #include "platform/win/window.h"
@@ -68,6 +71,7 @@ bool Report::begin(PrintDestination destination, ReportWidth width, const PrintS
         end();
     auto sink = std::make_unique<Sink>();
     m_failure = failure;
+    platform::clearLastError();   // what the failure says is this report's own
     if (!sink->open(destination)) {
         reportFailure();
         return false;
@@ -151,8 +155,14 @@ bool Report::end()
 
 void Report::reportFailure()
 {
+    // The message says that it failed; the layer's error text says why (no
+    // "lp", no default printer, the mapped device refused): on standard
+    // error and on a line of its own under the message.
+    const std::string reason = platform::takeLastError().value_or("");
+    if (!reason.empty())
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, platform::cp437::toUtf8(reason).c_str());
     platform::Hwnd owner = m_failure.owner ? m_failure.owner : programSettings().messageOwner;
-    messagePanel(m_failure.messageId, kPanelWarning, owner, m_failure.caption);
+    messagePanelWithDetail(m_failure.messageId, kPanelWarning, owner, m_failure.caption, reason);
 }
 
 std::string pageHeaderText(std::string_view title, int w, const platform::DateTime& when,

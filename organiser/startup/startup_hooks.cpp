@@ -2,6 +2,7 @@
 #include "organiser/startup/startup_hooks.h"
 
 #include "foundation/panels/message_panel.h"
+#include "organiser/clock/clock_window.h"
 #include "organiser/clock/tune_file.h"
 #include "organiser/diarymarks/diary_page_commands.h"
 #include "organiser/diarypage/diary_parts.h"
@@ -38,6 +39,8 @@ void plugInParts()
                                      platform::loadString(701).value_or(""));
         });
     };
+    // The clock face, the options panel and the alarms.
+    plugInClock(h);
     plugInDiaryWindows(h);
     // The monthly summary, propagation and duplication.
     h.openMonthlySummary = openMonthlySummary;

@@ -58,6 +58,8 @@ const std::unordered_map<char32_t, unsigned char>& reverse()
     return map;
 }
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -76,8 +78,6 @@ void appendUtf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 char32_t toUnicode(unsigned char b) { return kTable[b]; }
 

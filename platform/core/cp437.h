@@ -26,6 +26,9 @@ bool representable(char32_t c);
 std::string toUtf8(std::string_view bytes);
 std::string fromUtf8(std::string_view utf8, unsigned char fallback = '?');
 
+// Appends the UTF-8 bytes of one Unicode character to `out`.
+void appendUtf8(std::string& out, char32_t c);
+
 // Upper-casing of one byte by the national rule: a-z and the accented
 // lower-case letters of the code page that have an upper-case partner there.
 unsigned char toUpper(unsigned char b);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dialog/dialog_internal.h"
+#include "platform/gfx/font_qt.h"
 
 namespace platform::detail {
 namespace {
@@ -111,7 +112,7 @@ private:
 
 void applyControlLook(QWidget* widget)
 {
-    widget->setFont(controlFont());
+    widget->setFont(gfx::systemQtFont());
     widget->setStyleSheet(QString::fromLatin1(kLook));
 }
 

@@ -4,12 +4,13 @@
 // never include this header.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/dialog/dialog.h"
 #include "platform/win/types.h"
 
-class QFont;
 class QWidget;
 
 namespace platform::detail {
@@ -36,9 +37,6 @@ void applyControlLook(QWidget* widget);
 // stop, clock or diary (an empty frame for another name).
 QWidget* makePicture(std::string_view name);
 
-// The system font (8 x 14, code page 437) as a Qt font.
-const QFont& controlFont();
-
 // Double-clicks item `index` of a list box with the pointer; false when
 // the window is not a list box or has no such item.
 bool listDoubleClickItem(Hwnd list, int index);
@@ -51,6 +49,8 @@ bool listClickItem(Hwnd list, int index);
 // and releasing it there (SliderTrack, SliderPosition, EndScroll).
 bool scrollStep(Hwnd bar, ScrollCommand command);
 bool scrollDrag(Hwnd bar, int position);
+// The thumb's length and the track's, in pels, as the bar draws them.
+std::optional<std::pair<int, int>> scrollThumbPels(Hwnd bar);
 
 // Replaces the text of an entry field as if typed: the upper-casing, the
 // code page and the text limit apply. False for a window that is not one.

@@ -287,17 +287,4 @@ std::optional<DialogTemplate> findDialogTemplate(int id)
     return std::nullopt;
 }
 
-bool loadDialogTemplates(std::string_view text)
-{
-    std::vector<DialogTemplate> parsed;
-    if (!parseDialogTemplates(text, parsed))
-        return false;
-    Store& s = store();
-    s = Store{};
-    s.loaded = true;
-    for (DialogTemplate& d : parsed)
-        s.dialogs[d.id] = std::move(d);
-    return true;
-}
-
 }  // namespace platform

@@ -84,8 +84,4 @@ bool parseDialogTemplates(std::string_view text, std::vector<DialogTemplate>& ou
 // an error text, when no resource holds it or a resource is malformed.
 std::optional<DialogTemplate> findDialogTemplate(int id);
 
-// Replaces the templates taken from the resources by those in `text`, for
-// tests that bring their own. Returns false on a malformed text.
-bool loadDialogTemplates(std::string_view text);
-
 }  // namespace platform

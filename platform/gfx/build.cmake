@@ -25,7 +25,7 @@ add_custom_command(
   DEPENDS kestrel_fontgen ${KESTREL_CONSOLE_FONT}
   COMMENT "Generating the system font from ${KESTREL_CONSOLE_FONT}"
   VERBATIM)
-target_sources(platform PRIVATE ${gfx_gen}/system_font_glyphs.cpp)
+target_sources(platform_gfx PRIVATE ${gfx_gen}/system_font_glyphs.cpp)
 
 # The tests of the drawing layer load the graphics font from its resource,
 # as the programs do; the test program is made after this file is read.

@@ -18,6 +18,8 @@
 namespace platform {
 
 using os_internal::FdGuard;
+using os_internal::preadAll;
+using os_internal::pwriteAll;
 using os_internal::SidecarLock;
 
 namespace {
@@ -83,42 +85,6 @@ FileStatus lockFile(std::string_view name, const std::string& disk, SidecarLock&
         return statusFor(shown(name) + " (lock)", errno);
     }
     return FileStatus::IoError;
-}
-
-bool preadAll(int fd, char* buffer, std::size_t length, std::int64_t offset, std::size_t& done)
-{
-    done = 0;
-    while (done < length) {
-        ssize_t n = ::pread(fd, buffer + done, length - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const char* data, std::size_t length, std::int64_t offset)
-{
-    std::size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::pwrite(fd, data + done, length - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 char foldCase(char c) { return static_cast<char>(cp437::toUpper(static_cast<unsigned char>(c))); }
@@ -286,7 +252,7 @@ std::int64_t File::read(void* buffer, std::size_t length)
         return -1;
     }
     std::size_t done = 0;
-    if (!preadAll(m_impl->fd.get(), static_cast<char*>(buffer), length, m_impl->position, done)) {
+    if (!preadAll(m_impl->fd.get(), buffer, length, m_impl->position, done)) {
         os_internal::setErrnoError(m_impl->name, errno);
         return -1;
     }
@@ -300,7 +266,7 @@ bool File::write(const void* data, std::size_t length)
         setLastError(m_impl ? m_impl->name + ": opened for reading only" : "write: no open file");
         return false;
     }
-    if (!pwriteAll(m_impl->fd.get(), static_cast<const char*>(data), length, m_impl->position)) {
+    if (!pwriteAll(m_impl->fd.get(), data, length, m_impl->position)) {
         os_internal::setErrnoError(m_impl->name, errno);
         return false;
     }

@@ -4,9 +4,6 @@
 
 #include "platform/core/cp437.h"
 
-#include <QChar>
-#include <QString>
-
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
@@ -208,48 +205,50 @@ std::optional<std::string> localeValue(std::string_view key)
     return std::nullopt;
 }
 
+namespace {
+
+// The key a byte sorts by: a letter reduced to its base letter (accents
+// dropped) in upper case; anything else itself, byte 0 below everything.
+char32_t collatingKey(unsigned char b)
+{
+    struct BaseLetter {
+        unsigned char byte;
+        char32_t key;
+    };
+    static constexpr BaseLetter kBaseLetters[] = {
+        {0x80, U'C'}, {0x81, U'U'}, {0x82, U'E'}, {0x83, U'A'}, {0x84, U'A'}, {0x85, U'A'}, {0x86, U'A'},
+        {0x87, U'C'}, {0x88, U'E'}, {0x89, U'E'}, {0x8A, U'E'}, {0x8B, U'I'}, {0x8C, U'I'}, {0x8D, U'I'},
+        {0x8E, U'A'}, {0x8F, U'A'}, {0x90, U'E'}, {0x91, U'\u00C6'}, {0x93, U'O'}, {0x94, U'O'}, {0x95, U'O'},
+        {0x96, U'U'}, {0x97, U'U'}, {0x98, U'Y'}, {0x99, U'O'}, {0x9A, U'U'}, {0x9F, U'\u0191'}, {0xA0, U'A'},
+        {0xA1, U'I'}, {0xA2, U'O'}, {0xA3, U'U'}, {0xA4, U'N'}, {0xA5, U'N'}, {0xE0, U'\u0391'}, {0xE3, U'\u03A0'},
+        {0xE5, U'\u03A3'}, {0xE6, U'\u039C'}, {0xE7, U'\u03A4'}, {0xEB, U'\u0394'}, {0xED, U'\u03A6'}, {0xEE, U'\u0395'},
+    };
+    if (b == 0)
+        return 0;
+    if (b >= 'a' && b <= 'z')
+        return char32_t(b - 'a' + 'A');
+    for (const BaseLetter& l : kBaseLetters)
+        if (l.byte == b)
+            return l.key;
+    return cp437::toUnicode(b);
+}
+
+}  // namespace
+
 CollatingTable buildCollatingTable(const std::string& localeName)
 {
     LocaleHandle loc(LC_COLLATE_MASK | LC_CTYPE_MASK, "LC_COLLATE", localeName);
     const bool useLocale = loc.get() && loc.utf8();
 
-    // The key of each byte: letters reduced to their base letter (canonical
-    // decomposition) in upper case; everything else itself.
     std::array<char32_t, 256> key{};
-    for (int b = 0; b < 256; ++b) {
-        char32_t c = b == 0 ? 0 : cp437::toUnicode(static_cast<unsigned char>(b));
-        if (QChar::isLetter(c)) {
-            for (int depth = 0; depth < 4 && QChar::decompositionTag(c) == QChar::Canonical; ++depth) {
-                QString d = QChar::decomposition(c);
-                if (d.isEmpty())
-                    break;
-                c = d.at(0).isHighSurrogate() && d.size() > 1 ? QChar::surrogateToUcs4(d.at(0), d.at(1))
-                                                               : d.at(0).unicode();
-            }
-            c = QChar::toUpper(c);
-        }
-        key[b] = c;
-    }
+    for (int b = 0; b < 256; ++b)
+        key[b] = collatingKey(static_cast<unsigned char>(b));
     std::vector<char32_t> keys(key.begin(), key.end());
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     auto utf8Of = [](char32_t c) {
         std::string s;
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (c >> 18));
-            s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        cp437::appendUtf8(s, c);
         return s;
     };
     std::stable_sort(keys.begin(), keys.end(), [&](char32_t a, char32_t b) {

@@ -32,26 +32,6 @@ void setErrnoError(std::string_view what, int err)
     setLastError(text);
 }
 
-bool writeAll(int fd, const void* data, std::size_t length)
-{
-    const char* p = static_cast<const char*>(data);
-    while (length > 0) {
-        ssize_t n = ::write(fd, p, length);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        p += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 FdGuard::~FdGuard() { reset(); }
 
 FdGuard& FdGuard::operator=(FdGuard&& other) noexcept
@@ -179,6 +159,16 @@ bool isLayerFileName(std::string_view name)
         return name.size() >= tail.size() && name.substr(name.size() - tail.size()) == tail;
     };
     return name.size() > 4 && name.front() == '.' && (endsWith(".lck") || endsWith(".tmp"));
+}
+
+bool makeParentFolders(const std::string& file)
+{
+    for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+        const std::string folder = file.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
 }
 
 bool atomicReplace(const std::string& folder, const std::string& base, const std::string& target,

@@ -1,12 +1,15 @@
 // Small helpers shared by the OS services of the layer (not for programs):
-// error texts from errno, descriptors that close themselves, and writing a
-// whole buffer to a descriptor.
+// error texts from errno, descriptors that close themselves, sidecar locks,
+// the search of PATH and replacing a file through a temporary one; whole
+// reads and writes of a descriptor come from io_retry.h.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/os/io_retry.h"
 
 namespace platform::os_internal {
 
@@ -15,10 +18,6 @@ std::string systemErrorText(int err);
 
 // Leaves "<what>: <system text for err>" as the last error.
 void setErrnoError(std::string_view what, int err);
-
-// Writes all `length` bytes (retrying after EINTR and short writes);
-// false with errno set when the write failed.
-bool writeAll(int fd, const void* data, std::size_t length);
 
 // Closes `fd` on destruction unless released.
 class FdGuard {
@@ -81,6 +80,10 @@ bool isExecutableFile(const std::string& path);
 // The hidden lock and temporary file names the layer keeps beside a file.
 std::string lockFileName(std::string_view base);
 bool isLayerFileName(std::string_view name);
+
+// Makes the folders above `file` that are missing (mode 0700); false with
+// errno set when one cannot be made.
+bool makeParentFolders(const std::string& file);
 
 // Writes `contents` to a fresh hidden temporary file in `folder` (named
 // after `base`), flushes it to disk, gives it `mode` (when not negative;

@@ -61,6 +61,9 @@ FileStatus writeFileAtPath(const std::string& path, std::string_view contents)
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return failed(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        // A file the user made read-only is not replaced behind its back,
+        // as the suite's data files are not.
+        if ((st.st_mode & 0222) == 0) return failed(path, EACCES);
         mode = static_cast<int>(st.st_mode & 07777);
     }
     if (!os_internal::atomicReplace(folder, base, path, contents, mode)) return FileStatus::IoError;

@@ -16,7 +16,8 @@ FileStatus readFileAtPath(const std::string& path, std::string& contents);
 
 // Writes `contents` as the whole file at `path` through a temporary file
 // beside it and a rename, so a reader never sees half a file and a failed
-// write leaves no file; an existing file keeps its permissions.
+// write leaves no file; an existing file keeps its permissions, and a
+// read-only one is refused (AccessDenied).
 FileStatus writeFileAtPath(const std::string& path, std::string_view contents);
 
 }  // namespace platform

@@ -154,12 +154,12 @@ bool runCommand(const std::vector<std::string>& args, std::string_view input, in
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    output.clear();
-    char buffer[4096];
-    ssize_t n;
+    // What the command printed, as far as the first 64 KiB.
+    output.assign(65536, '\0');
+    std::size_t got = 0;
     ::lseek(out.get(), 0, SEEK_SET);
-    while ((n = ::read(out.get(), buffer, sizeof buffer)) > 0 && output.size() < 65536)
-        output.append(buffer, static_cast<std::size_t>(n));
+    os_internal::readAll(out.get(), output.data(), output.size(), got);
+    output.resize(got);
     return true;
 }
 

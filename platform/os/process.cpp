@@ -149,12 +149,10 @@ StartStatus startProgram(std::string_view program, const std::vector<std::string
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
     int err = 0;
-    ssize_t n;
-    do {
-        n = ::read(report[0], &err, sizeof err);
-    } while (n < 0 && errno == EINTR);
+    std::size_t got = 0;
+    const bool read = os_internal::readAll(report[0], &err, sizeof err, got);
     ::close(report[0]);
-    if (n == static_cast<ssize_t>(sizeof err)) {
+    if (read && got == sizeof err) {
         os_internal::setErrnoError(std::string(program), err);
         return StartStatus::StartFailed;
     }

@@ -264,8 +264,14 @@ std::string serialize(const Document& doc)
     std::string out;
     for (std::size_t i = 0; i < all.size(); ++i) {
         out += all[i]->text;
-        // A last line without its line end gets one when lines follow it.
-        out += all[i]->ending.empty() && i + 1 < all.size() ? std::string("\n") : all[i]->ending;
+        // A last line without its line end gets one when lines follow it:
+        // CR LF after a line ending in CR, so that CR stays part of the line
+        // (a lone LF would make it the line end and could turn the line
+        // into a heading).
+        if (all[i]->ending.empty() && i + 1 < all.size())
+            out += !all[i]->text.empty() && all[i]->text.back() == '\r' ? "\r\n" : "\n";
+        else
+            out += all[i]->ending;
     }
     return out;
 }

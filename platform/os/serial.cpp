@@ -1,5 +1,7 @@
-// The serial ports "COM1".."COM4" on QSerialPort, at the device the
-// device section maps them to.
+// The serial ports "COM1".."COM4" on the terminal interface (termios), at
+// the device the device section maps them to: opened raw, exclusively (a
+// lock on the device that other programs of the suite and other openers
+// through this layer respect), and not inherited by started programs.
 #include "platform/os/devices.h"
 
 #include "platform/core/cp437.h"
@@ -7,10 +9,13 @@
 #include "platform/os/os_internal.h"
 #include "platform/os/profile.h"
 
-#include <QSerialPort>
-
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,7 +32,19 @@ int portIndex(std::string_view name)
     return name[3] - '1';
 }
 
-std::string qtError(const QSerialPort& port) { return cp437::fromUtf8(port.errorString().toStdString()); }
+// Every speed the system names, so that a fast line is kept as it is.
+struct Speed {
+    speed_t code;
+    int rate;
+};
+constexpr Speed kSpeeds[] = {
+    {B50, 50},           {B75, 75},           {B110, 110},         {B134, 134},         {B150, 150},
+    {B200, 200},         {B300, 300},         {B600, 600},         {B1200, 1200},       {B1800, 1800},
+    {B2400, 2400},       {B4800, 4800},       {B9600, 9600},       {B19200, 19200},     {B38400, 38400},
+    {B57600, 57600},     {B115200, 115200},   {B230400, 230400},   {B460800, 460800},   {B500000, 500000},
+    {B576000, 576000},   {B921600, 921600},   {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000},
+    {B2000000, 2000000}, {B2500000, 2500000}, {B3000000, 3000000}, {B3500000, 3500000}, {B4000000, 4000000},
+};
 
 // The settings of the line open at `fd`.
 std::optional<LineSettings> settingsOf(int fd)
@@ -36,18 +53,6 @@ std::optional<LineSettings> settingsOf(int fd)
     if (fd < 0 || ::tcgetattr(fd, &t) != 0)
         return std::nullopt;
     LineSettings s;
-    // Every speed the system names, so that a fast line is kept as it is.
-    static constexpr struct {
-        speed_t code;
-        int rate;
-    } kSpeeds[] = {
-        {B50, 50},           {B75, 75},           {B110, 110},         {B134, 134},         {B150, 150},
-        {B200, 200},         {B300, 300},         {B600, 600},         {B1200, 1200},       {B1800, 1800},
-        {B2400, 2400},       {B4800, 4800},       {B9600, 9600},       {B19200, 19200},     {B38400, 38400},
-        {B57600, 57600},     {B115200, 115200},   {B230400, 230400},   {B460800, 460800},   {B500000, 500000},
-        {B576000, 576000},   {B921600, 921600},   {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000},
-        {B2000000, 2000000}, {B2500000, 2500000}, {B3000000, 3000000}, {B3500000, 3500000}, {B4000000, 4000000},
-    };
     const speed_t speed = ::cfgetospeed(&t);
     s.baudRate = 9600;
     for (const auto& k : kSpeeds)
@@ -70,33 +75,60 @@ std::optional<LineSettings> settingsOf(int fd)
     return s;
 }
 
-// The settings the system gave the line, so that opening keeps them.
-std::optional<LineSettings> systemSettings(const std::string& path)
+// `t` changed to the settings; false (with an error text) for a speed,
+// size or stop bits the system has no setting for.
+bool applySettings(termios& t, const LineSettings& s, const std::string& name)
 {
-    os_internal::FdGuard fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    return settingsOf(fd.get());
-}
-
-QSerialPort::Parity toQt(Parity p)
-{
-    switch (p) {
-    case Parity::Even: return QSerialPort::EvenParity;
-    case Parity::Odd: return QSerialPort::OddParity;
-    case Parity::Mark: return QSerialPort::MarkParity;
-    case Parity::Space: return QSerialPort::SpaceParity;
+    const Speed* speed = nullptr;
+    for (const Speed& k : kSpeeds)
+        if (k.rate == s.baudRate)
+            speed = &k;
+    if (!speed) {
+        setLastError(name + ": no line speed " + std::to_string(s.baudRate));
+        return false;
+    }
+    tcflag_t size = 0;
+    switch (s.dataBits) {
+    case 5: size = CS5; break;
+    case 6: size = CS6; break;
+    case 7: size = CS7; break;
+    case 8: size = CS8; break;
+    default:
+        setLastError(name + ": no character size of " + std::to_string(s.dataBits) + " bits");
+        return false;
+    }
+    if (s.stopBits == StopBits::OneAndHalf) {
+        setLastError(name + ": one and a half stop bits are not supported");
+        return false;
+    }
+    ::cfsetispeed(&t, speed->code);
+    ::cfsetospeed(&t, speed->code);
+    t.c_cflag = (t.c_cflag & ~CSIZE) | size;
+    t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
+    switch (s.parity) {
     case Parity::None: break;
+    case Parity::Even: t.c_cflag |= PARENB; break;
+    case Parity::Odd: t.c_cflag |= PARENB | PARODD; break;
+    case Parity::Mark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case Parity::Space: t.c_cflag |= PARENB | CMSPAR; break;
     }
-    return QSerialPort::NoParity;
+    if (s.stopBits == StopBits::Two)
+        t.c_cflag |= CSTOPB;
+    else
+        t.c_cflag &= ~CSTOPB;
+    return true;
 }
 
-QSerialPort::StopBits toQt(StopBits s)
+// Raises or drops one modem line.
+bool setModemLine(int fd, int line, bool on)
 {
-    switch (s) {
-    case StopBits::Two: return QSerialPort::TwoStop;
-    case StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
-    case StopBits::One: break;
-    }
-    return QSerialPort::OneStop;
+    return ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0;
+}
+
+int remainingMs(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? int(left.count()) : 0;
 }
 
 }  // namespace
@@ -121,7 +153,7 @@ std::string serialDevicePath(std::string_view name)
 }
 
 struct SerialPort::Impl {
-    QSerialPort port;
+    os_internal::FdGuard fd;
     std::string name;
 };
 
@@ -142,22 +174,39 @@ DeviceStatus SerialPort::open(std::string_view name)
     }
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    impl->port.setPortName(QString::fromStdString(path));
-    if (std::optional<LineSettings> s = systemSettings(path)) {
-        impl->port.setBaudRate(s->baudRate);
-        impl->port.setDataBits(static_cast<QSerialPort::DataBits>(s->dataBits));
-        impl->port.setParity(toQt(s->parity));
-        impl->port.setStopBits(toQt(s->stopBits));
-    }
-    if (!impl->port.open(QIODevice::ReadWrite)) {
-        QSerialPort::SerialPortError e = impl->port.error();
-        setLastError(impl->name + " (" + cp437::fromUtf8(path) + "): " + qtError(impl->port));
-        if (e == QSerialPort::DeviceNotFoundError)
+    const std::string shown = impl->name + " (" + cp437::fromUtf8(path) + ")";
+    impl->fd.reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (impl->fd.get() < 0) {
+        const int err = errno;
+        os_internal::setErrnoError(shown, err);
+        if (err == ENOENT || err == ENXIO || err == ENODEV)
             return DeviceStatus::NotAvailable;
-        if (e == QSerialPort::PermissionError)
+        if (err == EACCES || err == EBUSY || err == EPERM)
             return DeviceStatus::Busy;
         return DeviceStatus::IoError;
     }
+    // One opener at a time: the lock holds against every other opener that
+    // asks for it, the exclusive mode against any other open of the line.
+    if (::flock(impl->fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        setLastError(shown + ": the port is in use");
+        return DeviceStatus::Busy;
+    }
+    termios t{};
+    if (::tcgetattr(impl->fd.get(), &t) != 0) {
+        os_internal::setErrnoError(shown, errno);
+        return DeviceStatus::IoError;
+    }
+    // Raw bytes both ways, the receiver on, the modem's carrier not needed;
+    // the speed, size, parity and stop bits stay as the system has them.
+    ::cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (::tcsetattr(impl->fd.get(), TCSANOW, &t) != 0) {
+        os_internal::setErrnoError(shown, errno);
+        return DeviceStatus::IoError;
+    }
+    ::ioctl(impl->fd.get(), TIOCEXCL);
     m_impl = std::move(impl);
     return DeviceStatus::Ok;
 }
@@ -168,7 +217,7 @@ void SerialPort::close()
 {
     if (!m_impl)
         return;
-    m_impl->port.close();
+    ::ioctl(m_impl->fd.get(), TIOCNXCL);
     m_impl.reset();
 }
 
@@ -178,7 +227,7 @@ std::optional<LineSettings> SerialPort::lineSettings() const
         setLastError("serial port: not open");
         return std::nullopt;
     }
-    std::optional<LineSettings> s = settingsOf(static_cast<int>(m_impl->port.handle()));
+    std::optional<LineSettings> s = settingsOf(m_impl->fd.get());
     if (!s)
         setLastError(m_impl->name + ": the line settings cannot be read");
     return s;
@@ -190,11 +239,15 @@ bool SerialPort::setLineSettings(const LineSettings& s)
         setLastError("serial port: not open");
         return false;
     }
-    QSerialPort& p = m_impl->port;
-    if (!p.setBaudRate(s.baudRate) || !p.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) ||
-        !p.setParity(toQt(s.parity)) || !p.setStopBits(toQt(s.stopBits))) {
-        setLastError(m_impl->name + ": " + qtError(p));
-        p.clearError();
+    termios t{};
+    if (::tcgetattr(m_impl->fd.get(), &t) != 0) {
+        os_internal::setErrnoError(m_impl->name, errno);
+        return false;
+    }
+    if (!applySettings(t, s, m_impl->name))
+        return false;
+    if (::tcsetattr(m_impl->fd.get(), TCSANOW, &t) != 0) {
+        os_internal::setErrnoError(m_impl->name, errno);
         return false;
     }
     return true;
@@ -206,9 +259,15 @@ bool SerialPort::setManualFlowControl()
         setLastError("serial port: not open");
         return false;
     }
-    if (!m_impl->port.setFlowControl(QSerialPort::NoFlowControl)) {
-        setLastError(m_impl->name + ": " + qtError(m_impl->port));
-        m_impl->port.clearError();
+    termios t{};
+    if (::tcgetattr(m_impl->fd.get(), &t) != 0) {
+        os_internal::setErrnoError(m_impl->name, errno);
+        return false;
+    }
+    t.c_cflag &= ~CRTSCTS;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (::tcsetattr(m_impl->fd.get(), TCSANOW, &t) != 0) {
+        os_internal::setErrnoError(m_impl->name, errno);
         return false;
     }
     return true;
@@ -220,9 +279,8 @@ bool SerialPort::setDtr(bool on)
         setLastError("serial port: not open");
         return false;
     }
-    if (!m_impl->port.setDataTerminalReady(on)) {
-        setLastError(m_impl->name + ": DTR cannot be " + (on ? "raised: " : "dropped: ") + qtError(m_impl->port));
-        m_impl->port.clearError();
+    if (!setModemLine(m_impl->fd.get(), TIOCM_DTR, on)) {
+        os_internal::setErrnoError(m_impl->name + ": DTR cannot be " + (on ? "raised" : "dropped"), errno);
         return false;
     }
     return true;
@@ -234,9 +292,8 @@ bool SerialPort::setRts(bool on)
         setLastError("serial port: not open");
         return false;
     }
-    if (!m_impl->port.setRequestToSend(on)) {
-        setLastError(m_impl->name + ": RTS cannot be " + (on ? "raised: " : "dropped: ") + qtError(m_impl->port));
-        m_impl->port.clearError();
+    if (!setModemLine(m_impl->fd.get(), TIOCM_RTS, on)) {
+        os_internal::setErrnoError(m_impl->name + ": RTS cannot be " + (on ? "raised" : "dropped"), errno);
         return false;
     }
     return true;
@@ -248,17 +305,28 @@ bool SerialPort::write(std::string_view bytes, int timeoutMs)
         setLastError("serial port: not open");
         return false;
     }
-    QSerialPort& p = m_impl->port;
-    if (p.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        setLastError(m_impl->name + ": " + qtError(p));
-        p.clearError();
-        return false;
-    }
-    while (p.bytesToWrite() > 0) {
-        if (!p.waitForBytesWritten(timeoutMs)) {
-            setLastError(m_impl->name + ": " +
-                         (p.error() == QSerialPort::TimeoutError ? std::string("the write timed out") : qtError(p)));
-            p.clearError();
+    const int fd = m_impl->fd.get();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            os_internal::setErrnoError(m_impl->name, errno);
+            return false;
+        }
+        // The line is full: wait for room, as long as the time allows.
+        pollfd p{fd, POLLOUT, 0};
+        const int rc = ::poll(&p, 1, remainingMs(deadline));
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc <= 0) {
+            setLastError(m_impl->name + ": the write timed out");
             return false;
         }
     }
@@ -271,13 +339,28 @@ std::string SerialPort::read(std::size_t maxBytes, int timeoutMs)
         setLastError("serial port: not open");
         return {};
     }
-    QSerialPort& p = m_impl->port;
-    if (p.bytesAvailable() == 0 && !p.waitForReadyRead(timeoutMs)) {
-        p.clearError();
+    if (maxBytes == 0)
         return {};
+    const int fd = m_impl->fd.get();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    std::string out(maxBytes, '\0');
+    for (;;) {
+        const ssize_t n = ::read(fd, out.data(), out.size());
+        if (n > 0) {
+            out.resize(std::size_t(n));
+            return out;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return {};
+        pollfd p{fd, POLLIN, 0};
+        const int rc = ::poll(&p, 1, remainingMs(deadline));
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc <= 0 || !(p.revents & POLLIN))
+            return {};   // a timeout, or a line that hung up
     }
-    QByteArray data = p.read(static_cast<qint64>(maxBytes));
-    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
 }  // namespace platform

@@ -16,6 +16,10 @@ void alarm(AlarmKind kind);
 // 32767 Hz is a rest: silence of that length.
 void tone(int frequency, int milliseconds);
 
+// Connects to the sound server in the background, so that the first tone
+// starts as soon as later ones do. Tones work without it.
+void prepareTones();
+
 // Replaces the sound output (tests); the previous sink is returned. With a
 // sink installed nothing is played and no time passes.
 struct SoundSink {

@@ -19,6 +19,7 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
+#include "platform/dialog/controls.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/surface_qt.h"
 #include "platform/os/profile.h"
@@ -170,6 +171,8 @@ Session::Session() : m_state(new State)
     State& s = *m_state;
     ensureApplication();
     resetWindows();
+    // As initWindowSystem does: dialogs and the scroll bars of frames are controls.
+    if (!registerControlClasses()) ADD_FAILURE() << takeLastError().value_or("cannot register the control classes");
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         ADD_FAILURE() << "cannot make a temporary directory";
@@ -537,58 +540,5 @@ Session::ModalHandler Session::onModalIdle(ModalHandler handler)
 }
 
 Session* currentSession() { return g_current; }
-
-// --- Message log ------------------------------------------------------------------
-
-MessageLog::MessageLog(Hwnd hwnd, std::vector<Msg> only) : m_only(std::move(only))
-{
-    if (hwnd) m_windows.push_back(hwnd);
-    m_previous = setMessageHook([this](const Message& m, bool sent) {
-        if (m_previous) m_previous(m, sent);
-        if (wanted(m)) m_entries.push_back(Entry{m.hwnd, m.msg, m.mp1, m.mp2, sent});
-    });
-}
-
-MessageLog::~MessageLog() { setMessageHook(std::move(m_previous)); }
-
-bool MessageLog::wanted(const Message& m) const
-{
-    if (!m_only.empty() && std::find(m_only.begin(), m_only.end(), m.msg) == m_only.end()) return false;
-    if (m_windows.empty()) return true;
-    for (Hwnd w : m_windows)
-        if (m.hwnd == w || isChildOf(m.hwnd, w)) return true;
-    return false;
-}
-
-void MessageLog::watch(Hwnd hwnd) { m_windows.push_back(hwnd); }
-const std::vector<MessageLog::Entry>& MessageLog::entries() const { return m_entries; }
-
-std::vector<Msg> MessageLog::messages() const
-{
-    std::vector<Msg> out;
-    for (const Entry& e : m_entries) out.push_back(e.msg);
-    return out;
-}
-
-void MessageLog::clear() { m_entries.clear(); }
-
-std::string messageName(Msg msg)
-{
-    static constexpr const char* kNames[] = {
-        "Null",        "Create",      "Destroy",      "Paint",        "EraseBackground",    "Size",
-        "Move",        "Show",        "Enable",       "Timer",        "Char",               "Button1Down",
-        "Button1Up",   "Button1DoubleClick",          "Button2Down",  "Button2Up",          "Button2DoubleClick",
-        "MouseMove",   "Command",     "SysCommand",   "Control",      "HScroll",            "VScroll",
-        "SetFocus",    "Activate",    "Close",        "Quit",         "SaveApplication",    "MinMax",
-        "InitDialog",  "InitMenu",    "MenuEnd",      "Help",
-    };
-    static_assert(std::size(kNames) == std::size_t(Msg::Help) + 1, "one name per message");
-    const auto n = static_cast<std::uint32_t>(msg);
-    if (n < std::size(kNames)) return kNames[n];
-    if (msg >= Msg::User) return "User+" + std::to_string(n - std::uint32_t(Msg::User));
-    if (msg >= Msg::ControlFirst && msg <= Msg::ControlLast)
-        return "Control+" + std::to_string(n - std::uint32_t(Msg::ControlFirst));
-    return "Msg" + std::to_string(n);
-}
 
 }  // namespace platform::testing

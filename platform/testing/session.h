@@ -31,6 +31,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/types.h"
+#include "platform/testing/message_log.h"
 
 namespace platform::testing {
 
@@ -155,42 +156,5 @@ private:
 
 // The current session (tests may reach it from helpers), or nullptr.
 Session* currentSession();
-
-// Records the messages windows receive, for comparing with an expected
-// sequence.
-class MessageLog {
-public:
-    struct Entry {
-        Hwnd hwnd;
-        Msg msg = Msg::Null;
-        MParam mp1 = 0;
-        MParam mp2 = 0;
-        bool sent = false;
-        friend bool operator==(const Entry&, const Entry&) = default;
-    };
-    // Starts recording messages for `hwnd` and its descendants (every window
-    // when kNoWindow), of the numbers in `only` (every message when empty).
-    explicit MessageLog(Hwnd hwnd = kNoWindow, std::vector<Msg> only = {});
-    ~MessageLog();
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-
-    void watch(Hwnd hwnd);
-    const std::vector<Entry>& entries() const;
-    // The message numbers only, in order.
-    std::vector<Msg> messages() const;
-    void clear();
-
-private:
-    bool wanted(const Message& m) const;
-
-    std::vector<Hwnd> m_windows;
-    std::vector<Msg> m_only;
-    std::vector<Entry> m_entries;
-    MessageHook m_previous;
-};
-
-// The name of a message number, for test output ("Timer", "User+3").
-std::string messageName(Msg msg);
 
 }  // namespace platform::testing

@@ -1,7 +1,7 @@
 // Standard frames: creation with client, menu bar, system menu and
 // accelerators, the frame metrics and calcFrameRect, the frame's own
-// procedure, its system commands, minimising to a desktop icon and
-// restoring, icon places, and the switch-list entry.
+// procedure, its system commands, and the switch-list entry. Minimising
+// to a desktop icon is frame_icon.cpp's.
 #include "platform/win/frame.h"
 
 #include <QWidget>
@@ -11,11 +11,10 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
-#include "platform/dialog/controls.h"
-#include "platform/dialog/template.h"
 #include "platform/gfx/font.h"
-#include "platform/gfx/presentation_space.h"
+#include "platform/os/icon_places.h"
 #include "platform/win/menu.h"
+#include "platform/win/widget_host.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/window.h"
 
@@ -33,9 +32,6 @@ constexpr int kThinBorder = 1;
 constexpr int kTitleHeight = 20;
 constexpr int kMenuBarHeight = 20;
 constexpr int kScrollBarSize = 16;
-// Icons along the bottom of the desktop.
-constexpr int kIconMargin = 4;
-constexpr int kIconGap = 12;
 
 // The system menu's own items, in their order.
 struct SysItem {
@@ -84,65 +80,28 @@ Hwnd createMenuWindow(Hwnd frame, int id, bool system, std::vector<MenuItem> ite
     });
 }
 
-// The next place along the bottom of the desktop that no other icon holds.
-Point freeIconSlot(Hwnd self)
-{
-    const Size icon = iconSize();
-    const int pitch = icon.cx + kIconGap;
-    const int across = std::max(1, (desktopSize().cx - kIconMargin) / pitch);
-    for (int slot = 0; slot < 1000; ++slot) {
-        const Point p{kIconMargin + (slot % across) * pitch, kIconMargin + (slot / across) * (icon.cy + kIconGap)};
-        bool taken = false;
-        for (Window* w : allWindows()) {
-            if (!w->frame || w->handle == self || !w->frame->minimised) continue;
-            const Point q = w->frame->iconPos;
-            if (q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + icon.cy && p.y < q.y + icon.cy) taken = true;
-        }
-        if (!taken) return p;
-    }
-    return {kIconMargin, kIconMargin};
-}
-
-// The picture of a minimised frame whose client does not paint its icon:
-// a small window face with the first letter of the program's own name
-// ("Kestrel: Calendar" gives "C").
-void drawDefaultIcon(gfx::Surface& surface, std::string_view title)
-{
-    namespace c = gfx::colour;
-    const int cx = surface.width(), cy = surface.height();
-    if (cx < 4 || cy < 4) return;
-    gfx::PresentationSpace ps(surface);
-    ps.setColour(c::kPaleGray);
-    ps.move({0, 0});
-    ps.box({cx - 1, cy - 1}, gfx::BoxStyle::Fill);
-    ps.setColour(c::kBlack);
-    ps.box({0, 0}, gfx::BoxStyle::Outline);
-    ps.setColour(c::kDarkBlue);
-    ps.move({1, cy - 7});
-    ps.box({cx - 2, cy - 2}, gfx::BoxStyle::Fill);
-    const auto colon = title.find(": ");
-    std::string_view name = colon == std::string_view::npos ? title : title.substr(colon + 2);
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    if (name.empty()) return;
-    ps.setColour(c::kBlack);
-    ps.charString({(cx - gfx::kCellWidth) / 2, (cy - 7 - gfx::kCellHeight) / 2 + gfx::kDescender}, name.substr(0, 1));
-}
-
-void placeIcon(Window& w)
-{
-    if (!w.frame->icon) return;
-    const Size icon = iconSize();
-    w.frame->icon->setGeometry(w.frame->iconPos.x, desktopHeight() - w.frame->iconPos.y - icon.cy, icon.cx, icon.cy);
-}
-
-void setSysItem(Hwnd frame, SysCommand command, bool enable)
-{
-    if (Hwnd sys = systemMenu(frame)) {
-        if (menuItem(sys, static_cast<int>(command))) enableMenuItem(sys, static_cast<int>(command), enable);
-    }
-}
-
 }  // namespace
+
+std::string iconTitle(const Window& frame)
+{
+    if (!frame.frame) return {};
+    std::string_view title = frame.frame->switchTitle.empty() ? frame.text : frame.frame->switchTitle;
+    // The program's own part of "Kestrel: Calculator".
+    if (const auto colon = title.find(": "); colon != std::string_view::npos) title.remove_prefix(colon + 2);
+    while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
+    while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+    return std::string(title.substr(0, kIconLabelChars));
+}
+
+IconLayout iconLayout(const Window& frame)
+{
+    const Size icon = iconSize();
+    IconLayout l;
+    l.labelWidth = int(iconTitle(frame).size()) * gfx::kCellWidth + (iconTitle(frame).empty() ? 0 : 4);
+    l.width = std::max(icon.cx, l.labelWidth);
+    l.iconLeft = (l.width - icon.cx) / 2;
+    return l;
+}
 
 FrameMetrics frameMetrics(std::uint32_t flags)
 {
@@ -210,6 +169,8 @@ void ensureInternalClasses()
 void destroyFrameParts(Window& w)
 {
     if (!w.frame) return;
+    if (w.frame->minimised) icon_places::release(w.handle.value);
+    forgetMenuTracking(w.handle);
     if (QWidget* icon = w.frame->icon) {
         w.frame->icon = nullptr;
         icon->hide();
@@ -246,6 +207,18 @@ void deliverSysCommand(Hwnd frame, SysCommand command)
 }  // namespace win
 
 using namespace win;
+
+namespace {
+
+FrameScrollBarMaker& scrollBarMaker()
+{
+    static FrameScrollBarMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void setFrameScrollBarMaker(FrameScrollBarMaker maker) { scrollBarMaker() = std::move(maker); }
 
 StdWindow createStdWindow(const StdWindowParams& params)
 {
@@ -310,15 +283,14 @@ StdWindow createStdWindow(const StdWindowParams& params)
     if (!(f = find(frame))) return {};
     if (params.frameFlags & (kFrameVertScroll | kFrameHorzScroll)) {
         // The frame's scroll bars are scroll bar controls owned by the client.
-        registerControlClasses();
         for (const bool vertical : {true, false}) {
             if (!(params.frameFlags & (vertical ? kFrameVertScroll : kFrameHorzScroll))) continue;
-            ControlTemplate t;
-            t.kind = vertical ? ControlKind::VScrollBar : ControlKind::HScrollBar;
-            t.id = vertical ? kFrameVertScrollId : kFrameHorzScrollId;
-            const Hwnd bar = createControl(frame, t, frameClient(frame) ? frameClient(frame) : frame);
+            const int id = vertical ? kFrameVertScrollId : kFrameHorzScrollId;
+            const Hwnd owner = frameClient(frame) ? frameClient(frame) : frame;
+            const Hwnd bar = scrollBarMaker() ? scrollBarMaker()(frame, id, vertical, owner) : kNoWindow;
             if (!bar) {
-                const std::string why = takeLastError().value_or("the scroll bar was not created");
+                const std::string why = scrollBarMaker() ? takeLastError().value_or("the scroll bar was not created")
+                                                         : std::string("no scroll bar control is registered");
                 if (isWindow(frame)) destroyWindow(frame);
                 setLastError("createStdWindow: " + why);
                 return {};
@@ -388,143 +360,6 @@ std::optional<Rect> calcFrameRect(Hwnd frame, const Rect& rect, bool toClient)
     return calcFrameRect(w->frame->flags, rect, toClient);
 }
 
-bool minimiseWindow(Hwnd frame)
-{
-    Window* w = findOrError(frame, "minimiseWindow");
-    if (!w) return false;
-    if (!w->frame) {
-        setLastError("minimiseWindow: the window is not a frame");
-        return false;
-    }
-    if (w->frame->minimised) return true;
-    FrameData& fd = *w->frame;
-    fd.minimised = true;
-    fd.restorePos = w->pos;
-    if (fd.iconPos.x == -1 && fd.iconPos.y == -1) fd.iconPos = freeIconSlot(frame);
-    if (activeWindow() == frame) fd.lastFocus = focusWindow();
-    if (windowSystemUp()) {
-        if (!fd.icon) {
-            fd.icon = createIconWidget(frame);
-            fd.icon->setWindowTitle(QString::fromStdString(cp437::toUtf8(fd.switchTitle.empty() ? w->text : fd.switchTitle)));
-        }
-        placeIcon(*w);
-        if (w->widget) w->widget->hide();
-    }
-    setSysItem(frame, SysCommand::Restore, true);
-    setSysItem(frame, SysCommand::Minimise, false);
-    setSysItem(frame, SysCommand::Size, false);
-    const Hwnd client = fd.client;
-    if (client) sendMessage(client, Msg::MinMax, 1, 0);
-    if (Window* c = find(client); c && (w = find(frame)) && w->frame->minimised) {
-        if (c->widget && w->frame->icon) c->widget->setParent(w->frame->icon);
-        const Size icon = iconSize();
-        applyPos(*c, WindowPos{0, 0, icon.cx, icon.cy}, false);
-        if ((c = find(client)) && (w = find(frame))) {
-            if (c->widget) c->widget->setVisible(c->visible);
-            for (Hwnd child : c->children)
-                if (Window* cw = find(child); cw && cw->widget) cw->widget->hide();
-            // A frame with an icon shows the layer's picture unless its
-            // client paints over it; others are painted by the client alone.
-            const bool withIcon = (w->frame->flags & kFrameIcon) && c->surface;
-            if (withIcon) {
-                drawDefaultIcon(*c->surface, w->frame->switchTitle.empty() ? w->text : w->frame->switchTitle);
-                c->needErase = false;
-            }
-            setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, !withIcon);
-        }
-    }
-    if ((w = find(frame)) && w->visible && w->frame->icon) w->frame->icon->show();
-    return true;
-}
-
-bool restoreWindow(Hwnd frame)
-{
-    Window* w = findOrError(frame, "restoreWindow");
-    if (!w) return false;
-    if (!w->frame) {
-        setLastError("restoreWindow: the window is not a frame");
-        return false;
-    }
-    if (!w->frame->minimised) return true;
-    w->frame->minimised = false;
-    setSysItem(frame, SysCommand::Restore, false);
-    setSysItem(frame, SysCommand::Minimise, true);
-    setSysItem(frame, SysCommand::Size, true);
-    if (!(w = find(frame))) return false;
-    const Hwnd client = w->frame->client;
-    if (client) sendMessage(client, Msg::MinMax, 0, 0);
-    if (!(w = find(frame))) return false;
-    if (Window* c = find(client); c && c->widget && w->widget) c->widget->setParent(w->widget);
-    if (w->frame->icon) w->frame->icon->hide();
-    placeWidget(*w);
-    layoutFrame(*w);
-    if (Window* c = find(client)) {
-        if (c->widget) c->widget->setVisible(c->visible);
-        for (Hwnd child : c->children)
-            if (Window* cw = find(child); cw && cw->widget) cw->widget->setVisible(cw->visible);
-        setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, true);
-    }
-    if ((w = find(frame)) && w->visible) {
-        if (w->widget) w->widget->show();
-        setActiveWindow(frame);
-    }
-    return true;
-}
-
-bool isMinimised(Hwnd frame)
-{
-    Window* w = find(frame);
-    return w && w->frame && w->frame->minimised;
-}
-
-Point iconPosition(Hwnd frame)
-{
-    Window* w = find(frame);
-    return w && w->frame ? w->frame->iconPos : Point{-1, -1};
-}
-
-bool setIconPosition(Hwnd frame, Point position)
-{
-    Window* w = findOrError(frame, "setIconPosition");
-    if (!w) return false;
-    if (!w->frame) {
-        setLastError("setIconPosition: the window is not a frame");
-        return false;
-    }
-    w->frame->iconPos = position;
-    if (w->frame->minimised) {
-        if (position.x == -1 && position.y == -1) w->frame->iconPos = freeIconSlot(frame);
-        placeIcon(*w);
-    }
-    return true;
-}
-
-std::optional<WindowPos> restorePosition(Hwnd frame)
-{
-    Window* w = findOrError(frame, "restorePosition");
-    if (!w) return std::nullopt;
-    if (!w->frame) {
-        setLastError("restorePosition: the window is not a frame");
-        return std::nullopt;
-    }
-    return w->pos;
-}
-
-bool setRestorePosition(Hwnd frame, const WindowPos& pos)
-{
-    Window* w = findOrError(frame, "setRestorePosition");
-    if (!w) return false;
-    if (!w->frame) {
-        setLastError("setRestorePosition: the window is not a frame");
-        return false;
-    }
-    if (w->frame->minimised) {
-        w->pos = pos;
-        return true;
-    }
-    return setWindowPos(frame, kNoWindow, pos.x, pos.y, pos.cx, pos.cy, kSwpMove | kSwpSize);
-}
-
 bool startFrameMove(Hwnd frame)
 {
     Window* w = findOrError(frame, "startFrameMove");
@@ -546,8 +381,18 @@ bool addSwitchEntry(Hwnd frame, std::string_view title)
     w->frame->switchTitle = std::string(title);
     const QString t = QString::fromStdString(cp437::toUtf8(title));
     if (w->widget) w->widget->setWindowTitle(t);
-    if (w->frame->icon) w->frame->icon->setWindowTitle(t);
+    if (w->frame->icon) {
+        w->frame->icon->setWindowTitle(t);
+        if (w->frame->minimised) placeIcon(*w);
+        w->frame->icon->update();
+    }
     return true;
+}
+
+std::string iconTitle(Hwnd frame)
+{
+    Window* w = find(frame);
+    return w ? iconTitle(*w) : std::string();
 }
 
 std::string switchEntryTitle(Hwnd frame)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/win/types.h"
@@ -97,6 +98,11 @@ bool setRestorePosition(Hwnd frame, const WindowPos& pos);
 // Moving and sizing through the window manager, as the frame's title bar
 // and border do (used by the system menu's Move).
 bool startFrameMove(Hwnd frame);
+
+// The name shown under the frame's desktop icon: the program's own part of
+// the switch-list title (or of the title), "Kestrel: Calculator" giving
+// "Calculator", cut to the width of an icon place.
+std::string iconTitle(Hwnd frame);
 
 // The switch-list entry: the task bar shows `title` for the frame.
 bool addSwitchEntry(Hwnd frame, std::string_view title);

@@ -96,6 +96,13 @@ bool commandDisabled(Hwnd frame, int command)
 
 void deliverKey(Hwnd target, MParam mp1, MParam mp2)
 {
+    const Hwnd frame = frameOf(target);
+    if (frame && inputEnabled(frame) && takeMenuKey(frame, target, mp1, mp2)) return;
+    deliverKeyAtOnce(target, mp1, mp2);
+}
+
+void deliverKeyAtOnce(Hwnd target, MParam mp1, MParam mp2)
+{
     const KeyInfo k = decodeChar(mp1, mp2);
     const Hwnd frame = frameOf(target);
     if (frame && !k.keyUp() && inputEnabled(frame)) {
@@ -107,31 +114,23 @@ void deliverKey(Hwnd target, MParam mp1, MParam mp2)
                 postInput(client, Msg::Command, MParam(a->command), mpFromShorts(std::uint16_t(CommandSource::Accelerator), 0));
             return;
         }
-        // Alt and a mnemonic letter, or F10, open a menu of the menu bar.
-        if (Hwnd bar = frameMenu(frame)) {
-            int open = -1;
-            if (k.isVirtual() && k.key == VirtualKey::F10 && !k.alt() && !k.ctrl()) open = 0;
-            if (k.alt() && k.isChar() && !k.ctrl()) {
-                const std::vector<MenuItem> items = menuItems(bar);
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    const auto t = items[i].text.find('~');
-                    if (t != std::string::npos && t + 1 < items[i].text.size() &&
-                        cp437::toUpper(static_cast<unsigned char>(items[i].text[t + 1])) == cp437::toUpper(std::uint8_t(k.character)))
-                        open = int(i);
-                }
-            }
-            if (open >= 0) {
-                postTask([frame, bar, open] { if (isWindow(bar)) openMenuPopup(frame, bar, open, 0, 0); });
-                return;
-            }
-        }
-        if (Hwnd sys = systemMenu(frame); sys && k.alt() && k.isChar() && k.character == ' ') {
-            postTask([frame, sys] { if (isWindow(sys)) openMenuPopup(frame, sys, -1, 0, 0); });
-            return;
-        }
+        // F10, Alt and a bar mnemonic, or Alt+Space work the menus.
+        if (openMenuByKey(frame, k)) return;
     }
     if (!inputEnabled(target)) return;
     postInput(target, Msg::Char, mp1, mp2);
+}
+
+bool postMenuChoice(Hwnd menu, int id)
+{
+    Window* w = find(menu);
+    if (!w || !w->menu) return false;
+    const Hwnd frame = w->menu->frame;
+    const Hwnd client = frameClient(frame) ? frameClient(frame) : frame;
+    const bool sysCommand = w->menu->system && id >= static_cast<int>(SysCommand::Restore) &&
+                            id <= static_cast<int>(SysCommand::TaskManager);
+    return postMessage(client, sysCommand ? Msg::SysCommand : Msg::Command, MParam(id),
+                       mpFromShorts(std::uint16_t(CommandSource::Menu), 0));
 }
 
 }  // namespace win
@@ -316,9 +315,7 @@ bool chooseMenuItem(Hwnd menu, int id)
         setLastError("chooseMenuItem: item " + std::to_string(id) + " opens a submenu");
         return false;
     }
-    const bool sysCommand = system && id >= static_cast<int>(SysCommand::Restore) && id <= static_cast<int>(SysCommand::TaskManager);
-    return postMessage(client, sysCommand ? Msg::SysCommand : Msg::Command, MParam(id),
-                       mpFromShorts(std::uint16_t(CommandSource::Menu), 0));
+    return postMenuChoice(menu, id);
 }
 
 bool loadFrameAccelerators(Hwnd frame, int id)

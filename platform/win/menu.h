@@ -66,6 +66,37 @@ std::vector<MenuItem> menuItems(Hwnd menu);
 // Returns false (with an error) when the item is missing or disabled.
 bool chooseMenuItem(Hwnd menu, int id);
 
+// --- Working the menus --------------------------------------------------------
+//
+// The user works a frame's menus from the keyboard or with the mouse. F10
+// or Alt pressed and released alone selects the menu bar (its first item
+// highlighted, no drop-down yet); Alt and a bar mnemonic, Alt+Space (the
+// system menu), Enter or Down on the selected bar item open a drop-down
+// whose first enabled item is highlighted (opened with the mouse, none is).
+// Inside a drop-down Down and Up move the highlight, wrapping; Enter or the
+// item's mnemonic chooses the highlighted item; Right opens a cascaded
+// submenu or moves to the next drop-down of the bar, Left closes the
+// cascade or moves to the previous one, the system menu sitting before the
+// first bar item; Esc steps back one level (drop-down -> bar -> nothing),
+// F10 and a lone Alt leave the menus. The client gets InitMenu before a
+// drop-down opens, MenuSelect as the highlight moves, MenuEnd when the
+// menus are left, then the chosen item's Command (or SysCommand). While
+// the menus are worked keys reach no window.
+
+struct MenuTracking {
+    Hwnd menu;                // the menu bar or the system menu; kNoWindow when none is worked
+    int barItem = 0;          // id of the selected bar item (0 when the system menu is)
+    std::vector<int> open;    // the drop-downs shown, outermost first: the id of the item each
+                              // belongs to (kFrameSysMenuId for the system menu's own)
+    int highlighted = 0;      // id of the highlighted item of the innermost one (0 none)
+};
+
+// What is being worked in the menus of `frame`.
+MenuTracking menuTracking(Hwnd frame);
+// Leaves the menus of the frame as Esc would to the end (MenuEnd to the
+// client when they were being worked); false when they were not.
+bool endMenuTracking(Hwnd frame);
+
 // --- Accelerators --------------------------------------------------------------
 
 struct Accelerator {

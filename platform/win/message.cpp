@@ -135,6 +135,7 @@ void resetQueue()
     q.posted.clear();
     q.tasks.clear();
     q.modal.clear();
+    forgetMenuTracking(kNoWindow);
 }
 
 }  // namespace win

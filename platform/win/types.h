@@ -58,6 +58,7 @@ enum class Msg : std::uint32_t {
     InitMenu,         // (submenu or item id; menu window). Before a menu opens.
     MenuEnd,          // (menu id; menu window). After a menu closed.
     Help,             // (command id; CommandSource)
+    MenuSelect,       // (item id; menu window). The highlight of a menu moved onto that item.
     // Messages of the controls (list boxes, entry fields, scroll bars...),
     // numbered by the dialogs part of the layer inside this range.
     ControlFirst = 0x0400,

@@ -1,6 +1,7 @@
 // Inside the layer only: windows whose screen part is a Qt widget (the
-// controls of dialogs), and the Qt widget behind any window. Programs never
-// include this header.
+// controls of dialogs), the Qt widget behind any window, and what the
+// control part hands the window part (the start, the text hook, the
+// frame's scroll bars). Programs never include this header.
 //
 // A control class is registered as any other (registerClass); on Create its
 // procedure builds a QWidget and calls attachWidget. From then on the layer
@@ -44,6 +45,17 @@ Hwnd windowFromWidget(const QWidget* widget);
 // is stored without calling the hook again. Replaces any earlier hook.
 using HostedTextHook = std::function<void(Hwnd hwnd, const std::string& text)>;
 void setHostedTextHook(HostedTextHook hook);
+
+// Starts Qt and the window records for initWindowSystem (which the control
+// part defines, since it registers the control classes after this).
+bool startWindows(int& argc, char** argv);
+
+// A frame's scroll bars are controls. The control part registers how a
+// frame gets one: a scroll bar child of `frame` with id `id`, vertical or
+// not, notifying `owner`; kNoWindow with an error text when it cannot be
+// made. Without a maker, a frame asking for scroll bars is not created.
+using FrameScrollBarMaker = std::function<Hwnd(Hwnd frame, int id, bool vertical, Hwnd owner)>;
+void setFrameScrollBarMaker(FrameScrollBarMaker maker);
 
 // Runs `task` the next time the queue is looked at, outside Qt's event
 // handling. Qt signal handlers use it (or postMessage) instead of calling

@@ -3,6 +3,7 @@
 // the window, queue, frame, menu and widget files make of each other.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,12 +15,15 @@
 
 #include "platform/gfx/surface.h"
 #include "platform/win/frame.h"
+#include "platform/win/keys.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/types.h"
 #include "platform/win/window.h"
 
 class QWidget;
+class QPainter;
+class QColor;
 
 namespace platform::win {
 
@@ -152,7 +156,56 @@ void layoutFrame(Window& frame);
 // A Char message from Qt for `target` (the focus window): accelerators of
 // its frame first, the menu mnemonics, then the message itself.
 void deliverKey(Hwnd target, MParam mp1, MParam mp2);
+// The same without looking at the menus being worked: accelerators, the
+// keys that open the menus, then the Char message.
+void deliverKeyAtOnce(Hwnd target, MParam mp1, MParam mp2);
+// Opens a drop-down with the mouse (submenuIndex: the bar item; ignored
+// for the system menu); a second click on the open one closes it.
 void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int x, int y);
+// The name under a desktop icon: a line of the system font below the
+// icon, at most kIconLabelChars characters, centred on it.
+inline constexpr int kIconLabelChars = 12;
+inline constexpr int kIconLabelHeight = 16;
+struct IconLayout {
+    int width = 0;        // of the icon window: the icon or its name, the wider
+    int iconLeft = 0;     // where the icon starts in it
+    int labelWidth = 0;
+};
+std::string iconTitle(const Window& frame);
+IconLayout iconLayout(const Window& frame);
+// Shapes the icon window to the icon and its name (widgets.cpp).
+void updateIconShape(Window& frame);
+// Puts a minimised frame's icon widget (with its name) at its place.
+void placeIcon(Window& frame);
+// Menu work (menu_tracking.cpp): takes a key while the frame's menus are
+// worked or being opened, and a lone Alt; true when it was taken.
+bool takeMenuKey(Hwnd frame, Hwnd target, MParam mp1, MParam mp2);
+// F10, Alt and a bar mnemonic, Alt+Space: true when the key opened a menu.
+bool openMenuByKey(Hwnd frame, const KeyInfo& key);
+// Selects the first bar item (the system menu without a bar): now, or
+// after the input already queued.
+void selectMenuBar(Hwnd frame);
+void selectMenuBarLater(Hwnd frame);
+// A click elsewhere leaves the menus of the frame.
+void cancelMenuTracking(Hwnd frame);
+// Something came between the press and the release of Alt that the keys
+// do not show (the focus moved, the window manager moved the window): the
+// release is no lone Alt.
+void interruptLoneAlt();
+// Forgets the menu work of a frame being destroyed (every frame's when
+// kNoWindow, as the queue is reset), telling no one.
+void forgetMenuTracking(Hwnd frame);
+// What the frame draws highlighted: the bar index (-1 none) and whether
+// the system menu button.
+int menuBarHighlight(Hwnd frame);
+bool systemMenuHighlight(Hwnd frame);
+// Posts the Command (or SysCommand for the system menu's own items) of a
+// chosen item to the frame's client.
+bool postMenuChoice(Hwnd menu, int id);
+// Frame and menu texts in the system font, pel by pel; `top` is the
+// cell's top row in Qt coordinates.
+void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor colour, int right = INT_MAX);
+int systemTextWidth(std::string_view text);
 void activateSuccessor(Hwnd leaving, Hwnd owner);
 void deliverSysCommand(Hwnd frame, SysCommand command);
 

@@ -3,6 +3,8 @@
 // the menu commands, printing and spooling, and the start-up placement.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,6 +158,16 @@ TEST_F(CalcWindowTest, ClickedKeysGiveTheWorkedExampleAndFacesComeBack) {
     EXPECT_EQ(current(), "Divide by Zero= 7");
 }
 
+TEST_F(CalcWindowTest, QuickClicksOnOneKeyEachPressIt) {
+    // "2", "0", "0" clicked quickly: the second "0" arrives as a double click.
+    clickKey(code(Key::Digit2));
+    const auto zero = layout::keyFace(keyRow(code(Key::Digit0)), keyColumn(code(Key::Digit0)));
+    s.doubleClick(w.client, (zero.x0 + zero.x1) / 2, (zero.y0 + zero.y1) / 2);
+    EXPECT_EQ(current(), "    200_");
+    s.doubleClick(w.client, 43, 100);  // a gap still presses nothing
+    EXPECT_EQ(current(), "    200_");
+}
+
 TEST_F(CalcWindowTest, KeyboardMap) {
     s.type("2*3");
     s.key(platform::VirtualKey::Enter);
@@ -288,20 +300,45 @@ TEST_F(CalcWindowTest, CtrlPPrintsToTheMappedPrinter) {
     EXPECT_EQ(readFile(printed), expectedReport("         7_\r\n"));
 }
 
-TEST_F(CalcWindowTest, PrinterThatCannotBeOpenedWritesNothing) {
-    // A folder cannot take a print job.
+TEST_F(CalcWindowTest, PrinterThatCannotBeOpenedWritesNothingAndSaysWhy) {
+    // The message stays "Open File Error"; the reason follows on a line of
+    // its own and on standard error.
     std::filesystem::create_directory(s.directory() / "nowhere");
-    ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", (s.directory() / "nowhere").string()));
-    std::optional<platform::MessageBoxInfo> shown;
-    s.onModal([&](platform::Hwnd box) {
-        shown = platform::messageBoxInfo(box);
-        platform::dismissDialog(box, static_cast<int>(platform::MessageBoxResult::Enter));
-    });
+    std::filesystem::create_directory(s.directory() / "nolp");
+    struct Case {
+        const char* name;
+        std::string mapping;    // LPT1 in the device section
+        std::string path;       // PATH while printing; empty: unchanged
+        std::string reason;     // a part of the second line
+    };
+    const Case cases[] = {
+        {"a folder cannot take a print job", (s.directory() / "nowhere").string(), "", "nowhere"},
+        {"no printing system", "lp", (s.directory() / "nolp").string(), "\"lp\" command was not found"},
+        {"a mapped command that is missing", "|no-such-printer-command", "", "no-such-printer-command"},
+    };
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     s.type("5");
-    ASSERT_TRUE(s.chooseMenu(w.frame, kCmdPrintTallyRoll));
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, "Open File Error");
-    EXPECT_EQ(current(), "    5_");  // the calculation goes on
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", c.mapping)) << c.name;
+        if (!c.path.empty()) ::setenv("PATH", c.path.c_str(), 1);
+        std::optional<platform::MessageBoxInfo> shown;
+        s.onModal([&](platform::Hwnd box) {
+            shown = platform::messageBoxInfo(box);
+            platform::dismissDialog(box, static_cast<int>(platform::MessageBoxResult::Enter));
+        });
+        ::testing::internal::CaptureStderr();
+        const bool chosen = s.chooseMenu(w.frame, kCmdPrintTallyRoll);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ::setenv("PATH", savedPath.c_str(), 1);
+        ASSERT_TRUE(chosen) << c.name;
+        ASSERT_TRUE(shown) << c.name;
+        const auto lineBreak = shown->text.find('\r');
+        ASSERT_NE(lineBreak, std::string::npos) << c.name << ": " << shown->text;
+        EXPECT_EQ(shown->text.substr(0, lineBreak), "Open File Error") << c.name;
+        EXPECT_NE(shown->text.find(c.reason, lineBreak), std::string::npos) << c.name << ": " << shown->text;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(current(), "    5_") << c.name;  // the calculation goes on
+    }
 }
 
 TEST_F(CalcWindowTest, HelpShowsTheJoinedText) {

@@ -120,10 +120,11 @@ std::string outputOf(const std::string& command)
     return out;
 }
 
-TEST(Sound, TheStreamIsClosedOnceTonesHaveStopped)
+TEST(Sound, TheOutputRestsOnceTonesHaveStopped)
 {
-    // A stream left open keeps the sound server's output running for good;
-    // after the last tone it must go. Needs a sound server to play on.
+    // A stream left running keeps the sound server's output busy for good;
+    // after the last tone it must let the output rest (the server suspends
+    // an idle sink). Needs a sound server to play on.
     if (outputOf("command -v pulseaudio") == "" || outputOf("command -v pactl") == "")
         GTEST_SKIP() << "no sound server here to play on";
     char folder[] = "/tmp/kestrel-sound-XXXXXX";
@@ -132,7 +133,8 @@ TEST(Sound, TheStreamIsClosedOnceTonesHaveStopped)
     const std::string server = "unix:" + socket;
     const std::string moduleSocket = "module-native-protocol-unix auth-anonymous=1 socket=" + socket;
     std::vector<std::string> args{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                  "--use-pid-file=no", "-L", "module-null-sink", "-L", moduleSocket};
+                                  "--use-pid-file=no", "-L", "module-null-sink", "-L", "module-suspend-on-idle timeout=1",
+                                  "-L", moduleSocket};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -154,11 +156,16 @@ TEST(Sound, TheStreamIsClosedOnceTonesHaveStopped)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::setenv("PULSE_SERVER", server.c_str(), 1);
     const std::string inputs = "PULSE_SERVER=" + server + " pactl list sink-inputs short";
+    const std::string sinks = "PULSE_SERVER=" + server + " pactl list sinks short";
 
     tone(440, 100);
     EXPECT_NE(outputOf(inputs), "") << "the tone was not played on the server";
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_EQ(outputOf(inputs), "") << "the stream stayed open";
+    EXPECT_EQ(outputOf(sinks).find("SUSPENDED"), std::string::npos) << "the output rested while a tone played";
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_NE(outputOf(sinks).find("SUSPENDED"), std::string::npos) << "the output was kept running";
+    // And it plays again from there.
+    tone(440, 50);
+    EXPECT_EQ(outputOf(sinks).find("SUSPENDED"), std::string::npos) << "the output did not wake for the tone";
 
     ::unsetenv("PULSE_SERVER");
     ::kill(pid, SIGTERM);

@@ -5,8 +5,6 @@
 #include "platform/core/error.h"
 #include "platform/os/devices.h"
 
-#include <QCoreApplication>
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -201,12 +199,6 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "platform_os_tests";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
         char slave[256];
         ASSERT_EQ(::openpty(&m_master, &m_slaveFd, slave, nullptr, nullptr), 0);
         m_slave = slave;
@@ -304,6 +296,34 @@ TEST_F(SerialTest, ASecondOpenerIsRefused)
     ASSERT_EQ(first.open("COM2"), DeviceStatus::Ok);
     EXPECT_NE(second.open("COM2"), DeviceStatus::Ok);
     EXPECT_TRUE(takeLastError().has_value());
+}
+
+TEST_F(SerialTest, SettingsTheLineCannotTakeAreRefusedAndLeaveItAsItWas)
+{
+    SerialPort port;
+    ASSERT_EQ(port.open("COM2"), DeviceStatus::Ok);
+    ASSERT_TRUE(port.setLineSettings({4800, 8, Parity::None, StopBits::One}));
+    struct Case {
+        LineSettings settings;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{12345, 8, Parity::None, StopBits::One}, "no line speed 12345"},
+        {{9600, 9, Parity::None, StopBits::One}, "no character size of 9 bits"},
+        {{9600, 4, Parity::Even, StopBits::Two}, "no character size of 4 bits"},
+        {{9600, 8, Parity::None, StopBits::OneAndHalf}, "one and a half stop bits"},
+    };
+    for (const Case& c : cases) {
+        clearLastError();
+        EXPECT_FALSE(port.setLineSettings(c.settings)) << c.error;
+        EXPECT_NE(takeLastError().value_or("").find(c.error), std::string::npos) << c.error;
+        ASSERT_TRUE(port.lineSettings().has_value());
+        EXPECT_EQ(port.lineSettings()->baudRate, 4800) << c.error;
+    }
+    SerialPort closed;
+    EXPECT_FALSE(closed.setLineSettings({9600, 8, Parity::None, StopBits::One}));
+    EXPECT_EQ(closed.read(4, 10), "");
+    EXPECT_FALSE(closed.write("x"));
 }
 
 }  // namespace

@@ -210,6 +210,10 @@ TEST_F(ProfileTest, UntouchedLinesKeepTheirBytes)
         {"NewSectionInACrLfFile", "[Other]\r\nA=1\r\n", "Kestrel", "B", "2",
          "[Other]\r\nA=1\r\n\r\n[Kestrel]\r\nB=2\r\n"},
         {"LastLineWithoutLineEnd", "[Kestrel]\nA=1", "Kestrel", "B", "2", "[Kestrel]\nA=1\nB=2\n"},
+        // A last line ending in CR, with no line feed, is no heading; the
+        // line end a write adds after it must not make it one.
+        {"LastLineEndingInCarriageReturn", "[Kestrel]\nA=1\n[Other]\r", "Kestrel", "B", "2",
+         "[Kestrel]\nA=1\n[Other]\r\r\nB=2\n"},
         {"LoneCarriageReturnsStay", "[Kestrel]\nnote=a\rb\nA=1\n", "Kestrel", "A", "2",
          "[Kestrel]\nnote=a\rb\nA=2\n"},
     };

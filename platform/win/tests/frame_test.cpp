@@ -10,8 +10,15 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
 #include "platform/core/error.h"
 #include "platform/gfx/colour.h"
+#include "platform/os/icon_places.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu.h"
@@ -23,6 +30,9 @@ namespace platform {
 namespace {
 
 using testing::MessageLog;
+using testing::posted;
+using testing::received;
+using testing::sent;
 using testing::Session;
 
 MResult clientProc(Hwnd h, Msg m, MParam a, MParam b) { return defaultWindowProc(h, m, a, b); }
@@ -96,10 +106,7 @@ TEST(Frames, CreateWithClientMenusAndSystemMenu)
 
     MessageLog log(w.client, {Msg::Command, Msg::SysCommand});
     EXPECT_TRUE(s.chooseMenu(w.frame, 572));
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].msg, Msg::Command);
-    EXPECT_EQ(log.entries()[0].mp1, 572u);
-    EXPECT_EQ(shortLow(log.entries()[0].mp2), std::uint16_t(CommandSource::Menu));
+    log.expect({posted(Msg::Command, w.client).with(572, mpFromShorts(std::uint16_t(CommandSource::Menu), 0))});
 }
 
 TEST(Frames, ScrollBarsBesideTheClientTalkToIt)
@@ -155,8 +162,7 @@ TEST(Frames, PlacedInBottomLeftDesktopCoordinates)
     ASSERT_TRUE(setWindowPos(w.frame, kZTop, 100, 50, 200, 150, kSwpMove | kSwpSize | kSwpShow | kSwpActivate));
     EXPECT_EQ(windowPos(w.frame), (WindowPos{100, 50, 200, 150}));
     EXPECT_EQ(windowPos(w.client), (WindowPos{4, 4, 192, 122}));
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].mp2, mpFromShorts(192, 122));
+    log.expect({sent(Msg::Size, w.client).withMp2(mpFromShorts(192, 122))});
     // Qt counts from the top of the 768-pel desktop.
     QWidget* widget = windowWidget(w.frame);
     ASSERT_TRUE(widget);
@@ -182,12 +188,9 @@ TEST(Frames, MinimiseToIconAndRestore)
     ASSERT_TRUE(s.chooseMenu(w.frame, kSysMenuMinimise));
     EXPECT_TRUE(s.minimised(w.frame));
     const Size icon = iconSize();
-    ASSERT_GE(log.entries().size(), 3u);
-    EXPECT_EQ(log.entries()[0].msg, Msg::MinMax);
-    EXPECT_EQ(log.entries()[0].mp1, 1u);
-    EXPECT_EQ(log.entries()[1].msg, Msg::Size);
-    EXPECT_EQ(log.entries()[1].mp2, mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy)));
-    EXPECT_EQ(log.entries()[2].msg, Msg::Paint);   // the client paints its icon
+    // The client paints its icon.
+    log.expect({sent(Msg::MinMax, w.client).with(1), sent(Msg::Size, w.client).withMp2(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy))),
+                posted(Msg::Paint, w.client)});
     // Never placed: the first free place along the bottom.
     const Point at = iconPosition(w.frame);
     EXPECT_NE(at.x, -1);
@@ -209,10 +212,46 @@ TEST(Frames, MinimiseToIconAndRestore)
     EXPECT_FALSE(s.minimised(w.frame));
     EXPECT_EQ(windowPos(w.frame), (WindowPos{300, 200, 120, 100}));
     EXPECT_EQ(windowPos(w.client)->cx, 112);
-    ASSERT_GE(log.entries().size(), 2u);
-    EXPECT_EQ(log.entries()[0].msg, Msg::MinMax);
-    EXPECT_EQ(log.entries()[0].mp1, 0u);
+    log.expect({sent(Msg::MinMax, w.client).with(0), sent(Msg::Size, w.client).with(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy)), mpFromShorts(112, 72)),
+                posted(Msg::Paint, w.client)});
     EXPECT_EQ(iconPosition(w.frame), at);   // remembered for the next time
+}
+
+TEST(Frames, IconsOfTheSuitesOtherProgramsKeepTheirPlaces)
+{
+    // Another running program of the suite (here: the parent of this test)
+    // holds the first place along the bottom.
+    Session s;
+    const std::string other = std::to_string(::getppid()) + " 9 4 4\n";
+    const std::string self = std::to_string(::getpid());
+    std::ofstream(icon_places::recordPath()) << other;
+    const StdWindow w = makeFrame();
+    setWindowPos(w.frame, kZTop, 300, 200, 120, 100, kSwpMove | kSwpSize | kSwpShow);
+    ASSERT_TRUE(minimiseWindow(w.frame));
+    // Places along the bottom are as wide as an icon's name of 12
+    // characters and 4 pels apart, the icon centred over its name.
+    const int pitch = std::max(iconSize().cx, 12 * 8) + 4;
+    const int indent = (pitch - 4 - iconSize().cx) / 2;
+    const Point second{2 + indent + pitch, 2 + 16};
+    EXPECT_EQ(iconPosition(w.frame), second);
+    auto record = [] {
+        std::ifstream in(icon_places::recordPath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string held = self + " " + std::to_string(w.frame.value) + " " + std::to_string(second.x) + " " +
+                             std::to_string(second.y) + "\n";
+    EXPECT_EQ(record(), other + held);
+    // Restored, the place is free for the others; minimised again, the
+    // remembered place is held again; moved, held where it went.
+    ASSERT_TRUE(restoreWindow(w.frame));
+    EXPECT_EQ(record(), other);
+    ASSERT_TRUE(minimiseWindow(w.frame));
+    EXPECT_EQ(record(), other + held);
+    ASSERT_TRUE(setIconPosition(w.frame, {400, 4}));
+    EXPECT_EQ(record(), other + self + " " + std::to_string(w.frame.value) + " 400 4\n");
+    // Destroyed while minimised, it holds nothing.
+    ASSERT_TRUE(destroyWindow(w.frame));
+    EXPECT_EQ(record(), other);
 }
 
 TEST(Frames, MinimiseButtonWorksOnlyWhileTheFrameIsEnabled)
@@ -430,6 +469,90 @@ TEST(HostedWidgets, TheLastFocusChangeOfAMessageStands)
     attachedWidget(entryB)->setFocus(Qt::MouseFocusReason);
     s.pump();
     EXPECT_EQ(focusWindow(), entryB);
+}
+
+// The title bar's colour where no text is drawn: active or not.
+std::uint32_t titleColour(Hwnd frame)
+{
+    return windowWidget(frame)->grab().toImage().pixel(24, 6) & 0xFFFFFF;
+}
+
+TEST(Frames, OnlyTheFrameWithTheKeyboardFocusDrawsItsTitleActive)
+{
+    constexpr std::uint32_t kActive = 0x000080, kInactive = 0x808080;
+    Session s;
+    const StdWindow a = makeFrame(), b = makeFrame();
+    ASSERT_TRUE(a.frame && b.frame);
+    setWindowPos(a.frame, kZTop, 20, 20, 200, 120, kSwpMove | kSwpSize | kSwpShow);
+    setWindowPos(b.frame, kZTop, 300, 20, 200, 120, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+    s.pump();
+    EXPECT_EQ(titleColour(a.frame), kInactive);
+    EXPECT_EQ(titleColour(b.frame), kActive);
+    // The window manager moves the focus to a.
+    windowWidget(a.frame)->activateWindow();
+    s.pump();
+    EXPECT_EQ(activeWindow(), a.frame);
+    EXPECT_EQ(titleColour(a.frame), kActive);
+    EXPECT_EQ(titleColour(b.frame), kInactive);
+    // Another program's window takes the focus: the program still has its
+    // active window, but its title shows that the keys go elsewhere.
+    QWidget other;
+    other.setGeometry(600, 20, 100, 100);
+    other.show();
+    other.activateWindow();
+    s.pump();
+    EXPECT_EQ(activeWindow(), a.frame);
+    EXPECT_EQ(titleColour(a.frame), kInactive);
+    EXPECT_EQ(titleColour(b.frame), kInactive);
+    // And back.
+    windowWidget(a.frame)->activateWindow();
+    s.pump();
+    EXPECT_EQ(titleColour(a.frame), kActive);
+}
+
+TEST(Frames, IconsShowTheirNamesUnderThem)
+{
+    struct Case {
+        const char* title;   // switch-list title
+        const char* name;    // under the icon
+    };
+    const Case cases[] = {
+        {"Kestrel: Calculator", "Calculator"},
+        {"Clock", "Clock"},
+        {"Kestrel:  Monthly Summary ", "Monthly Summ"},   // cut to the place's width
+        {"", "Clock"},   // no switch-list title: the title bar's
+        {"   ", ""},     // nothing to show: no strip
+    };
+    for (const Case& c : cases) {
+        Session s;
+        const StdWindow w = makeFrame();
+        setWindowPos(w.frame, kZTop, 300, 200, 120, 100, kSwpMove | kSwpSize | kSwpShow);
+        ASSERT_TRUE(addSwitchEntry(w.frame, c.title)) << c.title;
+        ASSERT_TRUE(setIconPosition(w.frame, {100, 300}));
+        ASSERT_TRUE(minimiseWindow(w.frame));
+        s.pump();
+        EXPECT_EQ(iconTitle(w.frame), c.name) << c.title;
+        // The icon stays at its place with its name below it.
+        EXPECT_EQ(iconPosition(w.frame), (Point{100, 300})) << c.title;
+        QWidget* icon = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->height() == iconSize().cy + 16) icon = t;
+        ASSERT_TRUE(icon) << c.title;
+        const int nameWidth = std::string(c.name).empty() ? 0 : int(std::string(c.name).size()) * 8 + 4;
+        EXPECT_EQ(icon->width(), std::max(iconSize().cx, nameWidth)) << c.title;
+        // Text pels on the strip under the icon, as many columns as the name has.
+        const QImage image = icon->grab().toImage();
+        int left = image.width(), right = -1;
+        for (int y = iconSize().cy; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0x000000) left = std::min(left, x), right = std::max(right, x);
+        if (nameWidth == 0) {
+            EXPECT_EQ(right, -1) << c.title;
+        } else {
+            EXPECT_GE(left, (icon->width() - nameWidth) / 2) << c.title;
+            EXPECT_GT(right - left, nameWidth / 2) << c.title;
+        }
+    }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/core/error.h"
@@ -26,6 +26,9 @@ using testing::kAlt;
 using testing::kCtrl;
 using testing::kShift;
 using testing::MessageLog;
+using testing::posted;
+using testing::received;
+using testing::sent;
 using testing::Modifiers;
 using testing::Session;
 
@@ -208,12 +211,11 @@ TEST(Accelerators, ASpaceAcceleratorMatchesTheSpaceBar)
     ASSERT_TRUE(setFrameAccelerators(w.frame, {space}));
     MessageLog log(w.client, {Msg::Command});
     s.key(VirtualKey::Space, kCtrl);
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(int(log.entries()[0].mp1), 601);
+    log.expect({posted(Msg::Command, w.client).with(601)});
     log.clear();
     s.key(VirtualKey::Space);   // without Ctrl it stays a typed space
     s.key(VirtualKey::Space, Modifiers{true, true, false});
-    EXPECT_TRUE(log.entries().empty());
+    log.expect({});
 }
 
 TEST(Accelerators, DisabledItemRefusesItsAcceleratorAndAltF4Closes)
@@ -222,14 +224,13 @@ TEST(Accelerators, DisabledItemRefusesItsAcceleratorAndAltF4Closes)
     const StdWindow w = makeFrame();
     MessageLog log(w.client, {Msg::Command, Msg::Close});
     s.key(VirtualKey::F2);   // item 403 is disabled
-    EXPECT_TRUE(log.entries().empty());
+    log.expect({});
     enableMenuItem(frameMenu(w.frame), 403, true);
     s.key(VirtualKey::F2);
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].mp1, 403u);
+    log.expect({posted(Msg::Command, w.client).with(403)});
     log.clear();
     s.key(VirtualKey::F4, kAlt);
-    EXPECT_EQ(log.messages(), std::vector<Msg>{Msg::Close});
+    log.expect({received(Msg::Close, w.client)});
 }
 
 TEST(Menus, ChoosingSendsInitMenuThenCommand)
@@ -238,11 +239,7 @@ TEST(Menus, ChoosingSendsInitMenuThenCommand)
     const StdWindow w = makeFrame();
     MessageLog log(w.client, {Msg::InitMenu, Msg::Command});
     EXPECT_TRUE(s.chooseMenu(w.frame, 402));
-    ASSERT_EQ(log.entries().size(), 2u);
-    EXPECT_EQ(log.entries()[0].msg, Msg::InitMenu);
-    EXPECT_EQ(log.entries()[0].mp1, 401u);
-    EXPECT_EQ(log.entries()[1].msg, Msg::Command);
-    EXPECT_EQ(log.entries()[1].mp1, 402u);
+    log.expect({sent(Msg::InitMenu, w.client).with(401), posted(Msg::Command, w.client).with(402)});
     log.clear();
     EXPECT_FALSE(s.chooseMenu(w.frame, 403));   // disabled
     EXPECT_FALSE(s.chooseMenu(w.frame, 404));   // opens a submenu
@@ -294,16 +291,28 @@ TEST(Menus, DropDownShowsTheItemsOfItsOwnSubmenu)
     ASSERT_TRUE(w.frame);
     setWindowPos(w.frame, kZTop, 20, 20, 208, 148, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
     s.type("p", kAlt);
-    const auto menus = windowWidget(w.frame)->findChildren<QMenu*>();
-    ASSERT_EQ(menus.size(), 1);
-    std::vector<std::string> texts;
-    for (QAction* a : menus[0]->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-    EXPECT_EQ(texts, (std::vector<std::string>{"Print Tally Roll Now", "-", "Spool Tally Roll To File"}));
+    QPointer<QWidget> dropDown;
+    for (QWidget* child : windowWidget(w.frame)->findChildren<QWidget*>())
+        if (child->isVisible() && child->windowType() == Qt::Popup) dropDown = child;
+    ASSERT_TRUE(dropDown);
+    // Two items and a separator (18 and 6 pels, a pel of border above and
+    // below), as wide as the longest text.
+    EXPECT_EQ(dropDown->height(), 2 + 2 * 18 + 6);
+    EXPECT_GE(dropDown->width(), int(std::string("Spool Tally Roll To File").size()) * 8);
+    EXPECT_EQ(menuTracking(w.frame).open, std::vector<int>{423});
+    std::vector<int> highlighted;
+    for (int i = 0; i < 3; ++i) {
+        highlighted.push_back(menuTracking(w.frame).highlighted);
+        s.key(VirtualKey::Down);
+    }
+    EXPECT_EQ(highlighted, (std::vector<int>{424, 425, 424}));
     // The bar itself is left as it was.
     ASSERT_EQ(menuItems(frameMenu(w.frame)).size(), 4u);
     EXPECT_EQ(menuItems(frameMenu(w.frame))[1].submenu.size(), 3u);
-    menus[0]->close();
-    s.pump();
+    s.key(VirtualKey::Esc);
+    s.key(VirtualKey::Esc);
+    EXPECT_FALSE(menuTracking(w.frame).menu);
+    EXPECT_TRUE(!dropDown || !dropDown->isVisible());
 }
 
 TEST(MenuResources, ParseAndReportBadLines)
@@ -346,10 +355,7 @@ TEST(Mouse, ButtonsAtBottomLeftClientCoordinates)
     MessageLog log(w.client, {Msg::Button1Down, Msg::Button1Up, Msg::Button1DoubleClick, Msg::Button2Down,
                               Msg::Button2Up, Msg::MouseMove});
     s.click(w.client, 5, 7);
-    ASSERT_EQ(log.entries().size(), 2u);
-    EXPECT_EQ(log.entries()[0].msg, Msg::Button1Down);
-    EXPECT_EQ(mousePoint(log.entries()[0].mp1), (Point{5, 7}));
-    EXPECT_EQ(log.entries()[1].msg, Msg::Button1Up);
+    log.expect({received(Msg::Button1Down, w.client).with(mpFromSShorts(5, 7)), received(Msg::Button1Up, w.client)});
     log.clear();
     s.click(w.client, 0, 0, 2, kShift);
     ASSERT_EQ(log.entries().size(), 2u);
@@ -358,11 +364,12 @@ TEST(Mouse, ButtonsAtBottomLeftClientCoordinates)
     EXPECT_EQ(shortLow(log.entries()[0].mp2) & kMouseShift, kMouseShift);
     log.clear();
     s.doubleClick(w.client, 10, 20);
-    EXPECT_EQ(log.messages(), (std::vector<Msg>{Msg::Button1Down, Msg::Button1Up, Msg::Button1DoubleClick, Msg::Button1Up}));
+    const MParam at = mpFromSShorts(10, 20);
+    log.expect({received(Msg::Button1Down).with(at), received(Msg::Button1Up).with(at),
+                received(Msg::Button1DoubleClick).with(at), received(Msg::Button1Up).with(at)});
     log.clear();
     s.moveMouse(w.client, 30, 40);
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(mousePoint(log.entries()[0].mp1), (Point{30, 40}));
+    log.expect({received(Msg::MouseMove, w.client).with(mpFromSShorts(30, 40))});
 }
 
 TEST(Mouse, CaptureTakesTheMouseWherever)
@@ -379,14 +386,11 @@ TEST(Mouse, CaptureTakesTheMouseWherever)
     MessageLog log(w.client, {Msg::Button1Down});
     setCapture(w.client);
     s.click(child, 1, 2);
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].hwnd, w.client);
-    EXPECT_EQ(mousePoint(log.entries()[0].mp1), (Point{51, 42}));
+    log.expect({received(Msg::Button1Down, w.client).with(mpFromSShorts(51, 42))});
     setCapture(kNoWindow);
     log.clear();
     s.click(child, 1, 2);
-    ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].hwnd, child);
+    log.expect({received(Msg::Button1Down, child).with(mpFromSShorts(1, 2))});
 }
 
 TEST(Mouse, PointsBetweenPelsBelongToThePelTheyFallIn)

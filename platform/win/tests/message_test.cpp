@@ -1,6 +1,6 @@
 // The message queue: order of posted messages, timers and paint, sending,
-// peeking with filters, quit, nested modal loops with a ticking timer,
-// timers from the fake clock, window words and failures' error texts.
+// peeking with filters, quit, nested modal loops with a ticking timer, and
+// timers from the fake clock.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,9 @@ namespace platform {
 namespace {
 
 using testing::MessageLog;
+using testing::posted;
+using testing::received;
+using testing::sent;
 using testing::Session;
 
 MResult plainProc(Hwnd h, Msg m, MParam a, MParam b) { return defaultWindowProc(h, m, a, b); }
@@ -46,7 +49,7 @@ TEST(MessageQueue, PostedBeforePaintBeforeTimers)
     s.stepClock(100);   // the timer falls due with work queued before it
     postMessage(w, userMessage(2));
     s.pump();
-    EXPECT_EQ(log.messages(), (std::vector<Msg>{userMessage(1), userMessage(2), Msg::Paint, Msg::Timer}));
+    log.expect({posted(userMessage(1), w), posted(userMessage(2), w), received(Msg::Paint, w), received(Msg::Timer, w).with(1)});
 }
 
 TEST(MessageQueue, SendCallsAtOnceAndPostWaits)
@@ -217,14 +220,14 @@ TEST(Timers, LateTimerFiresOnceAndDestroyStopsIt)
     startTimer(w, 1, 100);
     s.stepClock(1000);   // ten periods pass while the program is busy
     s.pump();
-    EXPECT_EQ(log.entries().size(), 1u);
+    log.expect({received(Msg::Timer, w).with(1)});
     // It keeps its rhythm from the late tick.
     s.stepClock(99);
     s.pump();
-    EXPECT_EQ(log.entries().size(), 1u);
+    log.expect({received(Msg::Timer, w).with(1)});
     s.stepClock(1);
     s.pump();
-    EXPECT_EQ(log.entries().size(), 2u);
+    log.expect({received(Msg::Timer, w).with(1), received(Msg::Timer, w).with(1)});
     EXPECT_TRUE(destroyWindow(w));
     EXPECT_FALSE(nextTimerDue().has_value());
 }
@@ -318,384 +321,6 @@ TEST(ModalLoops, UnansweredDialogFailsInsteadOfHanging)
 {
     // An unanswered modal loop in a test is reported, not waited on forever.
     EXPECT_NONFATAL_FAILURE(runUnansweredModalLoop(), "waits for an answer");
-}
-
-TEST(Painting, PaintWhenIdleWithTheUpdateRectangle)
-{
-    Session s;
-    std::vector<Rect> painted;
-    registerClass("Painter", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) {
-            painted.push_back(beginPaint(h));
-            endPaint(h);
-            return 0;
-        }
-        return defaultWindowProc(h, m, a, b);
-    });
-    CreateParams p;
-    p.className = "Painter";
-    p.style = kStyleVisible;
-    p.pos = {0, 0, 50, 40};
-    const Hwnd w = createWindow(p);
-    s.pump();
-    ASSERT_EQ(painted.size(), 1u);
-    EXPECT_EQ(painted[0], (Rect{0, 0, 50, 40}));
-    // Two invalidations merge into one paint of their bounding rectangle.
-    invalidateRect(w, Rect{2, 3, 5, 6});
-    invalidateRect(w, Rect{10, 1, 12, 4});
-    s.pump();
-    ASSERT_EQ(painted.size(), 2u);
-    EXPECT_EQ(painted[1], (Rect{2, 1, 12, 6}));
-    // Hidden windows are not painted until shown.
-    showWindow(w, false);
-    invalidateRect(w);
-    s.pump();
-    EXPECT_EQ(painted.size(), 2u);
-    showWindow(w, true);
-    s.pump();
-    EXPECT_EQ(painted.size(), 3u);
-}
-
-TEST(Painting, InvalidatingWhilePaintingPaintsAgain)
-{
-    Session s;
-    int paints = 0;
-    registerClass("Repainter", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) {
-            beginPaint(h);
-            if (++paints == 1) invalidateRect(h, Rect{0, 0, 2, 2});   // something changed meanwhile
-            endPaint(h);
-            return 0;
-        }
-        return defaultWindowProc(h, m, a, b);
-    });
-    CreateParams p;
-    p.className = "Repainter";
-    p.style = kStyleVisible;
-    p.pos = {0, 0, 10, 10};
-    const Hwnd w = createWindow(p);
-    s.pump();
-    EXPECT_EQ(paints, 2);
-    EXPECT_TRUE(updateRect(w).empty());
-}
-
-TEST(Painting, AProcedureThatIgnoresPaintIsNotAskedForeverAndSyncPaintIsAtOnce)
-{
-    Session s;
-    int paints = 0;
-    registerClass("Lazy", [&](Hwnd, Msg m, MParam, MParam) -> MResult {
-        if (m == Msg::Paint) ++paints;
-        return 0;
-    });
-    CreateParams p;
-    p.className = "Lazy";
-    p.style = kStyleVisible;
-    p.pos = {0, 0, 10, 10};
-    createWindow(p);
-    EXPECT_EQ(s.pump(), 1);
-    EXPECT_EQ(paints, 1);
-
-    int syncPaints = 0;
-    registerClass("Sync", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) ++syncPaints;
-        return defaultWindowProc(h, m, a, b);
-    }, kClassSyncPaint);
-    p.className = "Sync";
-    const Hwnd w = createWindow(p);
-    EXPECT_EQ(syncPaints, 1);
-    invalidateRect(w);
-    EXPECT_EQ(syncPaints, 2);
-}
-
-TEST(Painting, ShowingAParentWhoseSyncPaintChildrenGoAwayWhilePainting)
-{
-    // Each child paints at once when the parent is shown, and is destroyed
-    // by its own Paint: the showing goes on through the rest.
-    Session s;
-    int painted = 0;
-    registerClass("SelfEnding", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) {
-            ++painted;
-            destroyWindow(h);
-            return 0;
-        }
-        return defaultWindowProc(h, m, a, b);
-    }, kClassSyncPaint);
-    const Hwnd parent = makeWindow(0, "ParentOfSelfEnding");
-    for (int i = 0; i < 3; ++i) {
-        CreateParams c;
-        c.parent = parent;
-        c.className = "SelfEnding";
-        c.style = kStyleVisible;
-        c.pos = {i * 10, 0, 10, 10};
-        ASSERT_TRUE(createWindow(c));
-    }
-    EXPECT_TRUE(showWindow(parent, true));
-    EXPECT_EQ(painted, 3);
-    EXPECT_TRUE(childWindows(parent).empty());
-
-    // The same window gone in its first paint, in an invalidation and in a
-    // growth in both directions.
-    CreateParams c;
-    c.className = "SelfEnding";
-    c.pos = {0, 0, 10, 10};
-    c.style = kStyleVisible;
-    EXPECT_FALSE(createWindow(c));
-    c.style = 0;
-    Hwnd h = createWindow(c);
-    ASSERT_TRUE(h);
-    showWindow(h, true);
-    EXPECT_FALSE(isWindow(h));
-    registerClass("SelfEndingOnSecond", [&](Hwnd hh, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) {
-            validateRect(hh);
-            if (++painted == 2) destroyWindow(hh);
-            return 0;
-        }
-        return defaultWindowProc(hh, m, a, b);
-    }, kClassSyncPaint);
-    c.className = "SelfEndingOnSecond";
-    c.style = kStyleVisible;
-    painted = 0;
-    h = createWindow(c);   // the first paint comes with the creation
-    ASSERT_TRUE(h);
-    EXPECT_TRUE(invalidateRect(h, std::nullopt, true));
-    EXPECT_FALSE(isWindow(h));
-    painted = 0;
-    h = createWindow(c);
-    ASSERT_TRUE(h);
-    setWindowPos(h, kNoWindow, 0, 0, 20, 20, kSwpSize);
-    EXPECT_FALSE(isWindow(h));
-}
-
-TEST(Painting, SizeRedrawInvalidatesAllAndEraseFillsWhite)
-{
-    Session s;
-    std::vector<Rect> painted;
-    registerClass("Sized", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) {
-            painted.push_back(beginPaint(h));
-            endPaint(h);
-            return 0;
-        }
-        if (m == Msg::EraseBackground) return 1;
-        return defaultWindowProc(h, m, a, b);
-    }, kClassSizeRedraw);
-    CreateParams p;
-    p.className = "Sized";
-    p.style = kStyleVisible;
-    p.pos = {0, 0, 20, 20};
-    const Hwnd w = createWindow(p);
-    s.pump();
-    EXPECT_EQ(s.pel(w, 5, 5), 0xFFFFFFu);
-    painted.clear();
-    setWindowPos(w, kNoWindow, 0, 0, 30, 25, kSwpSize);
-    s.pump();
-    ASSERT_EQ(painted.size(), 1u);
-    EXPECT_EQ(painted[0], (Rect{0, 0, 30, 25}));
-    EXPECT_EQ(s.pel(w, 29, 24), 0xFFFFFFu);
-    // A size gone wrong is kept within bounds instead of exhausting memory.
-    setWindowPos(w, kNoWindow, 0, 0, -5, 1000000, kSwpSize);
-    EXPECT_EQ(windowPos(w), (WindowPos{0, 0, 0, 8192}));
-    setWindowPos(w, kNoWindow, 0, 0, 30, 25, kSwpSize);
-    s.pump();
-    EXPECT_TRUE(s.saveImage(w, s.directory() / "sized.png"));
-    EXPECT_TRUE(std::filesystem::exists(s.directory() / "sized.png"));
-}
-
-TEST(Windows, WordsTextsAndTree)
-{
-    Session s;
-    const Hwnd w = makeWindow(0);
-    EXPECT_TRUE(setWindowWord(w, 0, 1234));
-    EXPECT_TRUE(setWindowWord(w, 1, -5));
-    EXPECT_TRUE(setWindowWord(w, kWindowUserWord, 77));
-    EXPECT_EQ(windowWord(w, 0), 1234);
-    EXPECT_EQ(windowWord(w, 1), -5);
-    EXPECT_EQ(windowWord(w, kWindowUserWord), 77);
-    clearLastError();
-    EXPECT_FALSE(setWindowWord(w, 2, 1));
-    EXPECT_NE(takeLastError().value_or("").find("index 2"), std::string::npos);
-
-    EXPECT_TRUE(setWindowText(w, "Caf\x82"));
-    EXPECT_EQ(windowText(w), "Caf\x82");
-
-    registerClass("Kid", plainProc);
-    CreateParams p;
-    p.parent = w;
-    p.className = "Kid";
-    p.id = 17;
-    p.pos = {1, 2, 3, 4};
-    const Hwnd kid = createWindow(p);
-    EXPECT_EQ(windowFromId(w, 17), kid);
-    EXPECT_EQ(parentWindow(kid), w);
-    EXPECT_TRUE(isChildOf(kid, w));
-    EXPECT_FALSE(windowFromId(w, 18));
-    EXPECT_TRUE(takeLastError().has_value());
-    auto mapped = mapPoint(kid, kDesktop, {0, 0});
-    ASSERT_TRUE(mapped);
-    EXPECT_EQ(*mapped, (Point{11, 12}));
-    EXPECT_TRUE(destroyWindow(w));
-    EXPECT_FALSE(isWindow(kid));
-}
-
-TEST(Windows, ZOrderOfChildren)
-{
-    Session s;
-    const Hwnd parent = makeWindow(kStyleVisible, "ZParent");
-    const Hwnd a = makeWindow(kStyleVisible, "ZA", parent);
-    const Hwnd b = makeWindow(kStyleVisible, "ZB", parent);
-    const Hwnd c = makeWindow(kStyleVisible, "ZC", parent);
-    EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{c, b, a}));   // the newest on top
-    setWindowPos(c, kZBottom, 0, 0, 0, 0, kSwpZOrder);
-    EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{b, a, c}));
-    setWindowPos(c, kZTop, 0, 0, 0, 0, kSwpZOrder);
-    setWindowPos(a, b, 0, 0, 0, 0, kSwpZOrder);   // just behind b
-    EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{c, b, a}));
-    // The children overlap: the point finds the one on top.
-    EXPECT_EQ(windowFromPoint({25, 25}), c);
-}
-
-TEST(Windows, FailuresLeaveErrorTexts)
-{
-    Session s;
-    struct Case {
-        const char* name;
-        std::function<bool()> call;
-        const char* text;
-    };
-    const std::vector<Case> cases = {
-        {"unknown class", [] { CreateParams p; p.className = "Nope"; return bool(createWindow(p)); }, "not registered"},
-        {"send to nothing", [] { return sendMessage(Hwnd{4242}, Msg::Null) != 0; }, "no such window"},
-        {"post to nothing", [] { return postMessage(Hwnd{4242}, Msg::Null); }, "no such window"},
-        {"destroy nothing", [] { return destroyWindow(Hwnd{4242}); }, "no such window"},
-        {"bad class name", [] { return registerClass("", plainProc); }, "bad class name"},
-        {"end paint unpainted", [] { return endPaint(makeWindow(0, "EP")); }, "not painting"},
-    };
-    for (const Case& c : cases) {
-        clearLastError();
-        EXPECT_FALSE(c.call()) << c.name;
-        EXPECT_NE(takeLastError().value_or("").find(c.text), std::string::npos) << c.name;
-    }
-}
-
-TEST(Windows, CreateRefusedDestroysTheWindow)
-{
-    Session s;
-    int destroyed = 0;
-    registerClass("Refuser", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Create) return 1;
-        if (m == Msg::Destroy) ++destroyed;
-        return defaultWindowProc(h, m, a, b);
-    });
-    CreateParams p;
-    p.className = "Refuser";
-    EXPECT_FALSE(createWindow(p));
-    EXPECT_EQ(destroyed, 1);
-    EXPECT_TRUE(childWindows(kDesktop).empty());
-}
-
-TEST(Windows, OwnedWindowsDestroyingEachOtherAreEachDestroyedOnce)
-{
-    // The first owned window takes the second (its own child, also owned
-    // by the owner) with it while the owner's windows are being destroyed.
-    Session s;
-    int destroyed = 0;
-    registerClass("OwnedPlain", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Destroy) ++destroyed;
-        return defaultWindowProc(h, m, a, b);
-    });
-    const Hwnd owner = makeWindow(kStyleVisible, "OwnerPlain");
-    CreateParams p;
-    p.className = "OwnedPlain";
-    p.owner = owner;
-    const Hwnd first = createWindow(p);
-    p.parent = first;
-    const Hwnd second = createWindow(p);
-    ASSERT_TRUE(first && second);
-    EXPECT_TRUE(destroyWindow(owner));
-    EXPECT_FALSE(isWindow(first));
-    EXPECT_FALSE(isWindow(second));
-    EXPECT_EQ(destroyed, 2);
-}
-
-TEST(Windows, FocusIsNotGivenToAWindowDestroyedOnItsWay)
-{
-    // The window's frame-level window is destroyed while it is activated
-    // for the focus: the focus must not name a window that is gone.
-    Session s;
-    registerClass("GoneOnActivate", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Activate && a == 1) {
-            destroyWindow(h);
-            return 0;
-        }
-        return defaultWindowProc(h, m, a, b);
-    });
-    const Hwnd keep = makeWindow(kStyleVisible, "KeepFocus");
-    ASSERT_TRUE(setFocus(keep));
-    CreateParams p;
-    p.className = "GoneOnActivate";
-    p.style = kStyleVisible;
-    p.pos = {10, 10, 40, 30};
-    const Hwnd gone = createWindow(p);
-    ASSERT_TRUE(gone);
-    EXPECT_FALSE(setFocus(gone));
-    EXPECT_FALSE(isWindow(gone));
-    EXPECT_TRUE(focusWindow() == kNoWindow || isWindow(focusWindow()));
-    EXPECT_TRUE(activeWindow() == kNoWindow || isWindow(activeWindow()));
-}
-
-TEST(Windows, ResetDestroysWindowsMadeWhileOthersWereDestroyed)
-{
-    // A window's Destroy makes a new window with a child; the reset takes
-    // both, the child with its parent.
-    Session s;
-    registerClass("HeirChild", plainProc);
-    registerClass("Heir", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Create) {
-            CreateParams c;
-            c.parent = h;
-            c.className = "HeirChild";
-            createWindow(c);
-        }
-        return defaultWindowProc(h, m, a, b);
-    });
-    registerClass("Bequeather", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Destroy) {
-            CreateParams c;
-            c.className = "Heir";
-            createWindow(c);
-        }
-        return defaultWindowProc(h, m, a, b);
-    });
-    CreateParams p;
-    p.className = "Bequeather";
-    ASSERT_TRUE(createWindow(p));
-    resetWindows();
-    EXPECT_TRUE(childWindows(kDesktop).empty());
-}
-
-TEST(Windows, FocusMessagesAndDisabledWindowsGetNoInput)
-{
-    Session s;
-    const Hwnd a = makeWindow(kStyleVisible, "FA");
-    const Hwnd b = makeWindow(kStyleVisible, "FB");
-    MessageLog log(kNoWindow, {Msg::SetFocus});
-    setFocus(a);
-    setFocus(b);
-    ASSERT_EQ(log.entries().size(), 3u);
-    EXPECT_EQ(log.entries()[0], (MessageLog::Entry{a, Msg::SetFocus, mpFromHwnd(kNoWindow), 1, true}));
-    EXPECT_EQ(log.entries()[1], (MessageLog::Entry{a, Msg::SetFocus, mpFromHwnd(b), 0, true}));
-    EXPECT_EQ(log.entries()[2], (MessageLog::Entry{b, Msg::SetFocus, mpFromHwnd(a), 1, true}));
-    EXPECT_EQ(focusWindow(), b);
-
-    MessageLog clicks(b, {Msg::Button1Down});
-    enableWindow(b, false);
-    s.click(b, 3, 3);
-    EXPECT_TRUE(clicks.entries().empty());
-    enableWindow(b, true);
-    s.click(b, 3, 3);
-    EXPECT_EQ(clicks.entries().size(), 1u);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A second process for the OS services' tests: writes and reads profile
 // values, holds a data file open, tries to open one, and records how it
-// was started.
+// was started, and holds a desktop icon place.
 #include "platform/core/error.h"
 #include "platform/os/file.h"
+#include "platform/os/icon_places.h"
 #include "platform/os/profile.h"
 
 #include <cstdio>
@@ -21,7 +22,8 @@ int usage()
                  "       kestrel_os_helper hammer PROFILE APP PREFIX COUNT\n"
                  "       kestrel_os_helper hold NAME   (until standard input ends)\n"
                  "       kestrel_os_helper open NAME   (exit 0 opened, 3 refused, 4 other)\n"
-                 "       kestrel_os_helper record FILE ARGS...\n");
+                 "       kestrel_os_helper record FILE ARGS...\n"
+                 "       kestrel_os_helper icon PROFILE X Y   (holds an icon there until standard input ends)\n");
     return 2;
 }
 
@@ -67,6 +69,16 @@ int main(int argc, char** argv)
         while (::read(0, &c, 1) > 0) {
         }
         return 0;
+    }
+    if (command == "icon" && argc == 5) {
+        platform::profile::setPath(argv[2]);
+        platform::icon_places::hold(1, {std::atoi(argv[3]), std::atoi(argv[4])});
+        std::printf("icon\n");
+        std::fflush(stdout);
+        char c;
+        while (::read(0, &c, 1) > 0) {
+        }
+        return 0;   // ends without giving the place back, as a program that is killed
     }
     if (command == "open" && argc == 3) {
         platform::File file;

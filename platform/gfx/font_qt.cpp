@@ -1,6 +1,8 @@
-// The system font for the controls' Qt widgets: the layer's 8 x 14 code
-// page 437 glyphs handed to Qt as a bitmap font (BDF text made in memory),
-// so control texts show the very pels the drawn windows show.
+// The system font for the layer's Qt widgets: the 8 x 14 code page 437
+// glyphs handed to Qt as a bitmap font (BDF text made in memory), so
+// control texts show the very pels the drawn windows show.
+#include "platform/gfx/font_qt.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
@@ -9,10 +11,9 @@
 #include <cstdio>
 
 #include "platform/core/cp437.h"
-#include "platform/dialog/dialog_internal.h"
 #include "platform/gfx/font.h"
 
-namespace platform::detail {
+namespace platform::gfx {
 namespace {
 
 // Tab, line feed and carriage return keep their control meaning in widget
@@ -26,7 +27,6 @@ char32_t glyphCodePoint(int byte)
 
 QByteArray systemFontBdf()
 {
-    using namespace platform::gfx;
     const FontFace& face = systemFont();
     QByteArray b;
     char line[160];
@@ -57,15 +57,14 @@ QByteArray systemFontBdf()
 
 }  // namespace
 
-// The system font as a Qt font; Qt's default font when Qt refuses it.
-const QFont& controlFont()
+const QFont& systemQtFont()
 {
     static const QFont font = [] {
         QFont f;
         const int id = QFontDatabase::addApplicationFontFromData(systemFontBdf());
         if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty()) {
             f = QFont(QFontDatabase::applicationFontFamilies(id).first());
-            f.setPixelSize(gfx::kCellHeight);
+            f.setPixelSize(kCellHeight);
             f.setStyleStrategy(QFont::NoAntialias);
             f.setHintingPreference(QFont::PreferNoHinting);
         }
@@ -74,4 +73,4 @@ const QFont& controlFont()
     return font;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::gfx

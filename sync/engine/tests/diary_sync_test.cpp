@@ -375,3 +375,27 @@ TEST_F(DiarySync, WhatTheDiaryCannotHoldIsLeftOnTheServer)
 }
 
 }  // namespace
+
+namespace {
+
+// https is checked as browsers check it: a server whose certificate this
+// machine does not trust gets neither the password nor the diary.
+TEST_F(DiarySync, AnUntrustedCertificateIsRefused)
+{
+    const std::filesystem::path tls = m_work.path() / "tls";
+    std::filesystem::create_directories(tls);
+    const std::string cert = (tls / "cert.pem").string(), key = (tls / "key.pem").string();
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout '" + key +
+                             "' -out '" + cert + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate";
+    RadicaleServer secure(m_work.path() / "secure", cert, key);
+    ASSERT_TRUE(secure.available());
+    m_a.add(kEve, diaryLine("Private"));
+    const std::string diary = WorkDirectory::read(m_a.diaryPath());
+    const RunResult r = m_a.sync(secure.calendarUrl(), m_password);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the server does not answer (SSL handshake failed"), std::string::npos) << r.err;
+    EXPECT_EQ(WorkDirectory::read(m_a.diaryPath()), diary);
+}
+
+}  // namespace

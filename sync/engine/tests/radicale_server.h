@@ -28,7 +28,10 @@ namespace kssync::testing {
 
 class RadicaleServer {
 public:
-    explicit RadicaleServer(const std::filesystem::path& folder)
+    // With `certificate` and `key` (PEM files) it speaks https only.
+    explicit RadicaleServer(const std::filesystem::path& folder, const std::string& certificate = {},
+                            const std::string& key = {})
+        : m_https(!certificate.empty())
     {
         const std::string program = findProgram();
         if (program.empty()) return;
@@ -36,7 +39,7 @@ public:
         const std::string users = (folder / "users").string();
         std::ofstream(users) << "alice:secret\n";
         m_port = freePort();
-        const std::string args[] = {program,
+        std::vector<std::string> args = {program,
                                     "-C", "/dev/null",
                                     "--server-hosts=127.0.0.1:" + std::to_string(m_port),
                                     "--storage-filesystem-folder=" + (folder / "store").string(),
@@ -45,6 +48,11 @@ public:
                                     "--auth-htpasswd-encryption=plain",
                                     "--auth-delay=0",
                                     "--logging-level=critical"};
+        if (m_https) {
+            args.push_back("--server-ssl");
+            args.push_back("--server-certificate=" + certificate);
+            args.push_back("--server-key=" + key);
+        }
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -69,6 +77,8 @@ public:
             const platform::HttpResponse r = platform::sendHttpRequest(req);
             m_up = r.status == 201;
             if (r.status != 0 && !m_up) break;
+            // A certificate this machine does not trust: up once it says so.
+            if (m_https && r.error.find("certificate") != std::string::npos) m_up = true;
         }
     }
     ~RadicaleServer() { stop(); }
@@ -77,7 +87,7 @@ public:
 
     bool available() const { return m_up; }
     int port() const { return m_port; }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string baseUrl() const { return (m_https ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(m_port); }
     std::string calendarUrl() const { return baseUrl() + "/alice/diary/"; }
 
     void stop()
@@ -113,6 +123,7 @@ private:
         return {};
     }
 
+    bool m_https = false;
     pid_t m_pid = -1;
     int m_port = 0;
     bool m_up = false;

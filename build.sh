@@ -13,7 +13,7 @@ build=${KESTREL_BUILD_DIR:-$top/build}
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev
           libgl-dev libpulse-dev console-setup-linux libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth desktop-file-utils appstream
-          libical-dev python3-icalendar dbus-daemon)
+          libical-dev python3-icalendar dbus-daemon libsecret-1-dev radicale)
 
 deps() {
   local missing=()

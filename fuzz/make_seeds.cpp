@@ -5,7 +5,10 @@
 #include "minibase/cardfile/card_store.h"
 #include "minispread/sheet/sheet.h"
 #include "organiser/clock/tune_file.h"
+#include "organiser/archive/archive_file.h"
 #include "organiser/diary/diary_store.h"
+#include "organiser/notepad/note_pad.h"
+#include "organiser/todolist/todo_list.h"
 #include "platform/os/profile.h"
 
 #include <filesystem>
@@ -95,7 +98,38 @@ int main(int argc, char** argv)
 
     organiser::TuneTable tunes;
     organiser::parseTunes(tunes, "");
+    fs::create_directories(corpus / "tunes");
     std::ofstream(corpus / "tunes" / "built_in", std::ios::binary) << organiser::formatTunes(tunes);
+
+    organiser::ToDoList todo;
+    organiser::clearToDoList(todo);
+    const auto put = [](char* to, std::string_view text) { std::memcpy(to, text.data(), text.size()); };
+    put(todo[0].bytes, "1 26-12-24Buy tea \x0D\x0E");
+    put(todo[1].bytes, " 999-01-31Old task");
+    todo[1].bytes[organiser::todo_pos::kCompletion] = 'C';
+    organiser::saveToDoFile("SEED.$T$", todo);
+    keep("SEED.$T$", corpus / "todo" / "two_tasks");
+
+    organiser::NotePad pad;
+    put(pad.lines[0].data(), "First page \x07\x08 call");
+    put(pad.lines[59].data(), "last line");
+    organiser::saveNoteFile("SEED.$N$", pad);
+    keep("SEED.$N$", corpus / "notepad" / "two_lines");
+
+    // Archive lines as the diary marks and the to-do list append them, the
+    // diary archive ending in the Ctrl+Z an older program left.
+    organiser::ArchiveStamp stamp;
+    stamp.when = platform::DateTime{2026, 12, 24, 9, 30, 15};
+    organiser::DiaryLine archived;
+    put(archived.text, "09:00  10:30  10 3 Dentist \x0D\x0E");
+    archived.text[organiser::line_pos::kDayMark] = 'H';
+    fs::create_directories(corpus / "archives");
+    std::ofstream(corpus / "archives" / "diary_lines", std::ios::binary)
+        << organiser::diaryArchiveLine(archived, 24, 12, 2026, stamp)
+        << organiser::diaryArchiveLine(archived, 2, 1, 1999, stamp) << '\x1A';
+    std::ofstream(corpus / "archives" / "todo_lines", std::ios::binary)
+        << organiser::toDoArchiveLine(std::string_view(todo[0].bytes, 190), stamp)
+        << organiser::toDoArchiveLine(std::string_view(todo[1].bytes, 190), stamp);
 
     platform::profile::writeString("Kestrel", "ClockHed", "Kestrel clock ");
     platform::profile::writeString("Kestrel", "DiaryPos", "1 2 3 4 5 6");

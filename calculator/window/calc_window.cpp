@@ -11,6 +11,7 @@
 #include "calculator/engine/tally_print.h"
 #include "calculator/window/layout.h"
 #include "foundation/graphics/graphics_font.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/about_panel.h"
 #include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
@@ -46,8 +47,6 @@ constexpr std::string_view kMemoryWord = "Memory";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - Calc";
 constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - Calc";
 constexpr std::string_view kSwitchEntryFailure = "WinAddSwitchEntry - KSAdder";
-constexpr std::string_view kSavePositionItem = "~Save Position";
-constexpr std::string_view kAboutItem = "~About";
 constexpr int kStringLimit = 255;
 constexpr int kAboutVersionStatic = 283;
 
@@ -423,21 +422,6 @@ MResult scrollBarProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
     return result;
 }
 
-void addSystemMenuItems(Hwnd frame) {
-    const Hwnd menu = platform::systemMenu(frame);
-    platform::MenuItem separator;
-    separator.separator = true;
-    platform::insertMenuItem(menu, separator);
-    platform::MenuItem save;
-    save.id = kCmdSavePosition;
-    save.text = kSavePositionItem;
-    platform::insertMenuItem(menu, save);
-    platform::MenuItem about;
-    about.id = kCmdAbout;
-    about.text = kAboutItem;
-    platform::insertMenuItem(menu, about);
-}
-
 }  // namespace
 
 StartOptions scanArguments(const std::vector<std::string>& arguments) {
@@ -502,7 +486,7 @@ CalcWindow createCalcWindow(const StartOptions& options) {
                                    platform::kSwpActivate | platform::kSwpZOrder);
     }
 
-    addSystemMenuItems(w.frame);
+    foundation::addSavePositionItems(w.frame, kCmdSavePosition, kCmdAbout);
     if (!platform::addSwitchEntry(w.frame, kSwitchTitle)) foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);
     platform::setFocus(w.client);
     return {w.frame, w.client};

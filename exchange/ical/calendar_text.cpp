@@ -42,4 +42,18 @@ std::string entryTextFromUtf8(std::string_view utf8)
     return text;
 }
 
+std::string entryTextOf(const char* summary, const char* exact)
+{
+    auto trimmed = [](std::string_view t) {
+        const std::size_t first = t.find_first_not_of(' ');
+        return first == std::string_view::npos ? std::string_view{} : trimRight(t.substr(first));
+    };
+    const std::string title = summary ? summary : "";
+    if (exact) {
+        std::string text = entryTextFromFileUtf8(exact);
+        if (trimmed(displayUtf8(text)) == trimmed(title)) return text;
+    }
+    return entryTextFromUtf8(title);
+}
+
 }  // namespace exchange

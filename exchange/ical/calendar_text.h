@@ -20,6 +20,11 @@ std::string displayUtf8(std::string_view entryText);
 std::string fileFormUtf8(std::string_view entryText);
 std::string entryTextFromFileUtf8(std::string_view utf8);
 
+// The entry text of an event or task: its exact text (X-KESTREL-TEXT)
+// while that still shows as its title, else the title: a title another
+// program changed since wins over the exact text it left as it was.
+std::string entryTextOf(const char* summary, const char* exact);
+
 // Text of another program in code page 437: characters the code page lacks
 // become "?", line breaks and tabs become blanks.
 std::string entryTextFromUtf8(std::string_view utf8);

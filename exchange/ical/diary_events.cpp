@@ -199,7 +199,7 @@ organiser::DiaryLine eventLine(icalcomponent* event, icaltimetype start, icaltim
     organiser::DiaryLine line;
     const char* summary = icalcomponent_get_summary(event);
     const char* exact = findX(event, kTextProperty);
-    std::string text = exact ? entryTextFromFileUtf8(exact) : entryTextFromUtf8(summary ? summary : "");
+    std::string text = entryTextOf(summary, exact);
     // A description never begins with a blank on the diary page.
     text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
     const std::string what = "\"" + std::string(summary ? summary : "") + "\"";

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/graphics/graphics_font.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/profile_keys.h"
@@ -43,8 +44,6 @@ constexpr std::string_view kSwitchTitle = "Kestrel: Mini-Database";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - MBase";
 constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - MBase";
 constexpr std::string_view kSwitchEntryFailure = "WinAddSwitchEntry - KSCards";
-constexpr std::string_view kSavePositionItem = "~Save Position";
-constexpr std::string_view kAboutItem = "~About";
 constexpr std::string_view kEditingButtons[] = {"Save", "Quit"};
 constexpr std::string_view kBrowsingButtons[] = {"Add", "Edit", "Dial", "Next File", "Exit"};
 
@@ -484,45 +483,6 @@ void createControls(Hwnd client)
     }
 }
 
-void addSystemMenuItems(Hwnd frame)
-{
-    const Hwnd menu = platform::systemMenu(frame);
-    platform::MenuItem separator;
-    separator.separator = true;
-    platform::insertMenuItem(menu, separator);
-    platform::MenuItem save;
-    save.id = kCmdSavePosition;
-    save.text = kSavePositionItem;
-    platform::insertMenuItem(menu, save);
-    platform::MenuItem about;
-    about.id = kCmdAbout;
-    about.text = kAboutItem;
-    platform::insertMenuItem(menu, about);
-}
-
-// Places the frame around the fixed client from "MBasePos", shown or as
-// an icon at the saved icon position.
-void placeFrame(Hwnd frame, std::uint32_t frameFlags, bool minimised)
-{
-    foundation::restorePlacement(frame, foundation::keys::MBasePos, true);
-    const foundation::WindowPlacement place = foundation::sharedPlacement();
-    const platform::Rect frameRect =
-        platform::calcFrameRect(frameFlags, {0, 0, layout::kClientWidth, layout::kClientHeight}, false);
-    const int cx = frameRect.width(), cy = frameRect.height();
-    if (minimised) {
-        platform::setRestorePosition(frame, {place.x, place.y, cx, cy});
-        platform::setWindowPos(frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize);
-        if (place.iconX != -1 && place.iconY != -1)
-            platform::setIconPosition(frame, {place.iconX, place.iconY});
-        platform::setWindowPos(frame, platform::kZTop, 0, 0, 0, 0, platform::kSwpMinimise | platform::kSwpShow);
-    } else {
-        platform::setWindowPos(frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
-                                   platform::kSwpZOrder);
-    }
-}
-
 }  // namespace
 
 }  // namespace window
@@ -579,9 +539,10 @@ CardWindow createCardWindow(const StartOptions& options)
     s.frame = w.frame;
     s.client = w.client;
     createControls(w.client);
-    placeFrame(w.frame, params.frameFlags, options.minimised);
+    foundation::placeFixedFrame(w.frame, foundation::keys::MBasePos, params.frameFlags, layout::kClientWidth,
+                                layout::kClientHeight, options.minimised);
     s.minimised = options.minimised;
-    addSystemMenuItems(w.frame);
+    foundation::addSavePositionItems(w.frame, kCmdSavePosition, kCmdAbout);
     updateControls();
     if (!platform::addSwitchEntry(w.frame, kSwitchTitle))
         foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/graphics/graphics_font.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/profile_keys.h"
@@ -40,8 +41,6 @@ constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - Spread";
 constexpr std::string_view kVertScrollFailure = "WinCreateStdWindow - VertScroll";
 constexpr std::string_view kHorzScrollFailure = "WinCreateStdWindow - HorzScroll";
 constexpr std::string_view kSwitchEntryFailure = "WinAddSwitchEntry - KSLedger";
-constexpr std::string_view kSavePositionItem = "~Save Position";
-constexpr std::string_view kAboutItem = "~About";
 
 // The mini-spreadsheet shows its messages with an exclamation icon: file
 // notices with an Enter button, formula errors with OK.
@@ -418,45 +417,6 @@ Hwnd createBar(Hwnd client, int id, const platform::WindowPos& pos, bool vertica
     return bar;
 }
 
-void addSystemMenuItems(Hwnd frame)
-{
-    const Hwnd menu = platform::systemMenu(frame);
-    platform::MenuItem separator;
-    separator.separator = true;
-    platform::insertMenuItem(menu, separator);
-    platform::MenuItem save;
-    save.id = kCmdSavePosition;
-    save.text = kSavePositionItem;
-    platform::insertMenuItem(menu, save);
-    platform::MenuItem about;
-    about.id = kCmdAbout;
-    about.text = kAboutItem;
-    platform::insertMenuItem(menu, about);
-}
-
-// Places the frame around the fixed client from "SpreadPos", shown or as
-// an icon at the saved icon position.
-void placeFrame(Hwnd frame, std::uint32_t frameFlags, bool minimised)
-{
-    foundation::restorePlacement(frame, foundation::keys::SpreadPos, true);
-    const foundation::WindowPlacement place = foundation::sharedPlacement();
-    const platform::Rect frameRect =
-        platform::calcFrameRect(frameFlags, {0, 0, layout::kClientWidth, layout::kClientHeight}, false);
-    const int cx = frameRect.width(), cy = frameRect.height();
-    if (minimised) {
-        platform::setRestorePosition(frame, {place.x, place.y, cx, cy});
-        platform::setWindowPos(frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize);
-        if (place.iconX != -1 && place.iconY != -1)
-            platform::setIconPosition(frame, {place.iconX, place.iconY});
-        platform::setWindowPos(frame, platform::kZTop, 0, 0, 0, 0, platform::kSwpMinimise | platform::kSwpShow);
-    } else {
-        platform::setWindowPos(frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
-                                   platform::kSwpZOrder);
-    }
-}
-
 }  // namespace
 
 }  // namespace window
@@ -517,8 +477,9 @@ SheetWindow createSheetWindow(const StartOptions& options)
                           s.horzBarProc);
     resetView();
 
-    placeFrame(w.frame, params.frameFlags, options.minimised);
-    addSystemMenuItems(w.frame);
+    foundation::placeFixedFrame(w.frame, foundation::keys::SpreadPos, params.frameFlags, layout::kClientWidth,
+                                layout::kClientHeight, options.minimised);
+    foundation::addSavePositionItems(w.frame, kCmdSavePosition, kCmdAbout);
     if (!platform::addSwitchEntry(w.frame, kSwitchTitle))
         foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);
     platform::setFocus(w.client);

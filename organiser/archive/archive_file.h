@@ -8,14 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/archive/archive_layout.h"
 #include "organiser/diary/diary_record.h"
 #include "platform/os/clock.h"
 
 namespace organiser {
 
 inline constexpr int kMsgArchiveOpenError = 713;   // "Error Opening Archive File!"
-inline constexpr std::size_t kDiaryArchiveLineSize = 243;
-inline constexpr std::size_t kToDoArchiveLineSize = 223;
+// The columns of both lines are those the utilities read back.
+inline constexpr std::size_t kDiaryArchiveLineSize = foundation::archive::diary::kLineSize;
+inline constexpr std::size_t kToDoArchiveLineSize = foundation::archive::todo::kLineSize;
 
 // The data file's name with its last character replaced by "A".
 std::string archiveFileName(std::string_view dataFileName);

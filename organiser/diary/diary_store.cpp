@@ -105,6 +105,7 @@ void DiaryStore::buildIndex()
 {
     m_index.clear();
     m_indexValid = true;
+    m_builtFrom = {};
 
     platform::File file;
     const platform::FileStatus status =
@@ -136,13 +137,35 @@ void DiaryStore::buildIndex()
         entry.setRecordNumber(n);
     }
     m_index.recordCount = static_cast<int>(records);
+    m_builtFrom = file.stamp();
     file.close();
     m_index.sort();
 }
 
+std::string DiaryStore::dayRecords(const std::string& bytes, int day, int month, int year) const
+{
+    std::string out;
+    const auto entries = m_index.entriesOn(day, month, year);
+    const std::size_t count = std::min<std::size_t>(entries.size(), kDiaryPageLines);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int n = entries[i].recordNumber();
+        out += static_cast<char>(n >> 8);
+        out += static_cast<char>(n & 0xFF);
+        const std::size_t offset = static_cast<std::size_t>(n) * kRecordSize;
+        if (offset + kRecordSize <= bytes.size())
+            out.append(bytes, offset, kRecordSize);
+    }
+    return out;
+}
+
 void DiaryStore::loadDay(int day, int month, int year)
 {
+    // Another program may have replaced the file since the index was
+    // built: the page is read through a fresh index then.
+    if (m_indexValid && platform::fileStamp(m_fileName) != m_builtFrom)
+        buildIndex();
     m_page = DiaryPage{};
+    m_pageRecords.clear();
     m_page.day = day;
     m_page.month = month;
     m_page.year = year;
@@ -164,6 +187,7 @@ void DiaryStore::loadDay(int day, int month, int year)
         return;
     }
     DiaryRecord record;
+    std::string loaded;
     for (int i = 0; i < count; ++i) {
         const int recordNumber = entries[i].recordNumber();
         if (!file.seek(recordNumber * kRecordSize) || file.read(record.bytes, kRecordSize) != kRecordSize) {
@@ -175,11 +199,15 @@ void DiaryStore::loadDay(int day, int month, int year)
             m_reporter.message(kMsgDiaryOpenError, MessageButtons::Ok);
             return;
         }
+        loaded += static_cast<char>(recordNumber >> 8);
+        loaded += static_cast<char>(recordNumber & 0xFF);
+        loaded.append(record.bytes, kRecordSize);
         decodeRecord(record);
         m_page.lines[i] = record.line();
         m_page.recordNumbers[i] = recordNumber;
     }
     file.close();
+    m_pageRecords = loaded;
     m_page.loadedCount = count;
     m_page.firstSlot = first;
 }
@@ -198,6 +226,12 @@ bool DiaryStore::saveDay()
     DiaryRecordWriter writer(*this);
     if (!writer.isOpen())
         return false;
+    // The file changed underneath the page: the lines typed stay on the
+    // page, but they are not written over entries this page never showed.
+    if (writer.shownDayChanged()) {
+        m_reporter.message(kMsgDayChangedElsewhere, MessageButtons::Ok);
+        return false;
+    }
 
     const int d = m_page.day, m = m_page.month, y = m_page.year;
     // The lines reach the file together when the writer closes; should that
@@ -335,6 +369,26 @@ DiaryRecordWriter::DiaryRecordWriter(DiaryStore& store) : m_store(store), m_impl
         m_store.m_reporter.message(kMsgDiaryOpenError, MessageButtons::Ok);
         return;
     }
+    const platform::FileStamp now = file.stamp();
+    if (now != m_store.m_builtFrom) {
+        // Another program wrote the diary since the index was built: the
+        // index is built again from the file as it now is.
+        DiaryIndex& index = m_store.m_index;
+        index.clear();
+        const std::size_t records = std::min<std::size_t>(m_impl->bytes.size() / kRecordSize, kMaxDiaryRecords);
+        DiaryRecord record;
+        for (std::size_t n = 0; n < records; ++n) {
+            std::memcpy(record.bytes, m_impl->bytes.data() + n * kRecordSize, kRecordSize);
+            fillIndexEntry(index.slots[n], record, m_store.m_pmCharacter);
+            index.slots[n].setRecordNumber(static_cast<int>(n));
+        }
+        index.recordCount = static_cast<int>(records);
+        index.sort();
+        m_store.m_builtFrom = now;
+        m_indexRebuilt = true;
+        const DiaryPage& page = m_store.m_page;
+        m_shownDayChanged = m_store.m_pageRecords != m_store.dayRecords(m_impl->bytes, page.day, page.month, page.year);
+    }
     m_impl->before = m_store.m_index;
 }
 
@@ -459,6 +513,8 @@ bool DiaryRecordWriter::close()
         const std::string kept = m_store.tornRecordFileName();
         const bool tornKept = impl.torn.empty() || appendTo(kept, impl.torn);
         ok = tornKept && impl.file.replaceContents(impl.bytes) == platform::FileStatus::Ok;
+        if (ok)
+            m_store.m_builtFrom = impl.file.isOpen() ? impl.file.stamp() : platform::fileStamp(m_store.m_fileName);
         if (ok && !impl.torn.empty())
             m_store.m_reporter.notice(kMsgTornRecordKept, kept);
     }

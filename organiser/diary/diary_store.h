@@ -20,6 +20,7 @@
 #pragma once
 
 #include "organiser/diary/diary_record.h"
+#include "platform/os/file.h"
 
 #include <array>
 #include <functional>
@@ -40,6 +41,7 @@ inline constexpr int kMsgDiaryChanged = 714;     // Yes/No/Cancel
 inline constexpr int kMsgDiaryFull = 715;
 inline constexpr int kMsgMoreThan18 = 808;
 inline constexpr int kMsgTornRecordKept = 812;   // followed by the file name
+inline constexpr int kMsgDayChangedElsewhere = 813;
 inline constexpr const char* kTornRecordExtension = ".$DX";
 
 enum class MessageButtons { Ok, YesNoCancel };
@@ -147,6 +149,9 @@ public:
 private:
     friend class DiaryRecordWriter;
 
+    // The records of the shown day as the file holds them, in page order.
+    std::string dayRecords(const std::string& bytes, int day, int month, int year) const;
+
     DiaryReporter& m_reporter;
     std::string m_fileName = kDefaultDiaryFile;
     char m_pmCharacter = 'p';  // of the built-in after-noon text "pm"
@@ -154,6 +159,11 @@ private:
     DiaryPage m_page;
     bool m_reloadPending = false;
     bool m_indexValid = true;
+    // The file the index was built from. Another program (kssync, a second
+    // kestrel) may replace the diary; a writer that finds another file
+    // rebuilds the index before it writes anything.
+    platform::FileStamp m_builtFrom;
+    std::string m_pageRecords;  // the loaded day's records, as loaded
 };
 
 // One write operation on the diary file: opened (read/write, created when
@@ -164,13 +174,18 @@ private:
 // before the writer opened.
 class DiaryRecordWriter {
 public:
-    // Shows message 712 when the file cannot be opened.
+    // Shows message 712 when the file cannot be opened. When the file is
+    // no longer the one the index was built from, the index is rebuilt
+    // from it first (indexRebuilt() tells).
     explicit DiaryRecordWriter(DiaryStore& store);
     ~DiaryRecordWriter();
     DiaryRecordWriter(const DiaryRecordWriter&) = delete;
     DiaryRecordWriter& operator=(const DiaryRecordWriter&) = delete;
 
     bool isOpen() const;
+    bool indexRebuilt() const { return m_indexRebuilt; }
+    // ... and the records of the day the store's page shows changed with it.
+    bool shownDayChanged() const { return m_shownDayChanged; }
     // A slot for a new record of that date: a free record first, else a new
     // record at the end of the file; -1 when the diary is full or the year
     // is outside 1989-2088 (no message). Write the slot next.
@@ -192,6 +207,8 @@ private:
     DiaryStore& m_store;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    bool m_indexRebuilt = false;
+    bool m_shownDayChanged = false;
     int m_pendingSlot = -1;    // allocated and not yet written
     bool m_pendingNew = false; // ... as a new record at the end
 };

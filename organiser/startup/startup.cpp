@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/panels/frame_setup.h"
 #include "foundation/graphics/graphics_font.h"
 #include "foundation/panels/about_panel.h"
 #include "foundation/panels/launcher.h"
@@ -276,7 +277,7 @@ bool initialise(bool iconic)
     MenuItem separator;
     separator.separator = true;
     insertMenuItem(sys, separator);
-    insertMenuItem(sys, MenuItem{kCmdSavePosition, "~Save Position", false, true, false, {}});
+    insertMenuItem(sys, MenuItem{kCmdSavePosition, std::string(foundation::kSavePositionItem), false, true, false, {}});
     insertMenuItem(sys, MenuItem{kCmdOptions, "~Options...", false, true, false, {}});
     insertMenuItem(sys, MenuItem{kCmdAbout, "~About (and Help)", false, true, false, {}});
 

@@ -10,6 +10,7 @@
 
 #include "foundation/graphics/graphics_font.h"
 #include "foundation/panels/message_panel.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/profile_keys.h"
 #include "foundation/settings/program_settings.h"
@@ -442,23 +443,7 @@ void createWindow(bool minimised)
         platform::scrollSetThumb(s.scrollBar, kVisibleHours, 24);
     }
 
-    foundation::restorePlacement(w.frame, foundation::keys::MonthPos, true);
-    const foundation::WindowPlacement place = foundation::sharedPlacement();
-    const platform::Rect frameRect =
-        platform::calcFrameRect(kFrameFlags, {0, 0, kClientWidth, kClientHeight}, false);
-    const int cx = frameRect.width(), cy = frameRect.height();
-    if (minimised) {
-        platform::setRestorePosition(w.frame, {place.x, place.y, cx, cy});
-        platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize);
-        if (place.iconX != -1 && place.iconY != -1)
-            platform::setIconPosition(w.frame, {place.iconX, place.iconY});
-        platform::setWindowPos(w.frame, platform::kZTop, 0, 0, 0, 0, platform::kSwpMinimise | platform::kSwpShow);
-    } else {
-        platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize | platform::kSwpShow |
-                                   platform::kSwpActivate | platform::kSwpZOrder);
-    }
+    foundation::placeFixedFrame(w.frame, foundation::keys::MonthPos, kFrameFlags, kClientWidth, kClientHeight, minimised);
     platform::addSwitchEntry(w.frame, kSwitchTitle);
     platform::setFocus(w.client);
 }

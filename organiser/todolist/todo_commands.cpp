@@ -443,6 +443,13 @@ void print(foundation::PrintDestination destination)
 
 // --- Shared with the procedure ----------------------------------------------------------
 
+void noteFileStamp()
+{
+    State& s = state();
+    s.stampedName = s.fileName;
+    s.stamp = platform::fileStamp(s.fileName);
+}
+
 bool validateCurrentRow()
 {
     return state().owner.validateRow(state().editor.row());
@@ -462,6 +469,7 @@ bool askToSave()
         // The changes are dropped: the list is the file's again.
         clearToDoList(s.list);
         loadToDoFile(s.fileName, s.list);
+        noteFileStamp();
         break;
     default:
         return false;
@@ -485,6 +493,7 @@ void loadFile(const std::string& name)
             foundation::messagePanel(kMsgToDoOpenError, foundation::kPanelWarning, s.client, caption());
         }
     }
+    noteFileStamp();
     s.changed = false;
     s.editor.reset();
     s.owner.updateScrollBars();
@@ -495,10 +504,15 @@ void loadFile(const std::string& name)
 bool saveFile()
 {
     State& s = state();
+    if (s.stampedName == s.fileName && platform::fileStamp(s.fileName) != s.stamp) {
+        foundation::messagePanel(kMsgToDoChangedElsewhere, foundation::kPanelWarning, s.client, caption());
+        return false;
+    }
     if (saveToDoFile(s.fileName, s.list) != ToDoFileStatus::Ok) {
         foundation::messagePanel(kMsgToDoOpenError, foundation::kPanelWarning, s.client, caption());
         return false;
     }
+    noteFileStamp();
     updateTitle();
     return true;
 }

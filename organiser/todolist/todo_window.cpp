@@ -8,6 +8,7 @@
 
 #include "foundation/graphics/graphics_font.h"
 #include "foundation/panels/message_panel.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/program_settings.h"
 #include "foundation/symbols/graphic_symbols.h"
@@ -409,24 +410,9 @@ void openToDoWindow(char letter, std::string_view fileName)
     }
     s.owner.updateScrollBars();
 
-    foundation::restorePlacement(w.frame, foundation::keys::ToDoPos, true);
-    const foundation::WindowPlacement place = foundation::sharedPlacement();
-    const platform::Rect frameRect =
-        platform::calcFrameRect(params.frameFlags, {0, 0, kClientWidth, kClientHeight}, false);
-    const int cx = frameRect.width(), cy = frameRect.height();
-    if (letter == 't') {
-        platform::setRestorePosition(w.frame, {place.x, place.y, cx, cy});
-        platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize);
-        if (place.iconX != -1 && place.iconY != -1)
-            platform::setIconPosition(w.frame, {place.iconX, place.iconY});
-        platform::setWindowPos(w.frame, platform::kZTop, 0, 0, 0, 0, platform::kSwpMinimise | platform::kSwpShow);
-    } else {
-        platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize | platform::kSwpShow |
-                                   platform::kSwpActivate | platform::kSwpZOrder);
+    foundation::placeFixedFrame(w.frame, foundation::keys::ToDoPos, params.frameFlags, kClientWidth, kClientHeight, letter == 't');
+    if (!(letter == 't'))
         platform::setFocus(w.client);
-    }
     platform::addSwitchEntry(w.frame, kSwitchTitle);
 }
 

@@ -8,6 +8,7 @@
 #include "organiser/lineedit/line_editor.h"
 #include "organiser/todolist/todo_list.h"
 #include "platform/gfx/presentation_space.h"
+#include "platform/os/file.h"
 #include "platform/win/types.h"
 
 namespace organiser::todo {
@@ -25,6 +26,8 @@ inline constexpr int kBlinkTimer = 13;
 inline constexpr int kMenuId = 403;
 inline constexpr int kClientWidth = 598;
 inline constexpr int kClientHeight = 282;
+// The file was replaced by another program since the list read it.
+inline constexpr int kMsgToDoChangedElsewhere = 814;
 
 class Owner : public LineEditorOwner {
 public:
@@ -42,6 +45,10 @@ struct State {
     bool initialised = false;   // the list was loaded once
     std::string fileName;
     bool changed = false;
+    // The file as the list last read or wrote it: another program (kssync)
+    // may replace it meanwhile, and a save would then drop what it wrote.
+    std::string stampedName;
+    platform::FileStamp stamp;
     Owner owner;
     LineEditor editor{toDoGridParams(), owner};
     platform::Hwnd frame;
@@ -78,8 +85,12 @@ bool askToSave();
 // Loads the file into the list, resets the editor and redraws; the title
 // follows a successful load.
 void loadFile(const std::string& name);
-// Saves the list; false after message 728.
+// Saves the list; false after message 728, or after message 814 when
+// another program replaced the file since the list read or wrote it (the
+// list is kept, its changes still to be saved).
 bool saveFile();
+// Remembers the file as it now is, after the list read or wrote it.
+void noteFileStamp();
 void changedList();
 void closeWindow();
 // The commands of menu 403 and of the buttons.

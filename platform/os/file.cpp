@@ -192,6 +192,35 @@ FileStatus File::open(std::string_view name, OpenMode mode, Access access)
 
 bool File::isOpen() const { return m_impl != nullptr; }
 
+namespace {
+
+FileStamp stampOf(const struct stat& st)
+{
+    if (st.st_size == 0)
+        return {};
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<std::uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+FileStamp File::stamp() const
+{
+    struct stat st {};
+    if (!m_impl || ::fstat(m_impl->fd.get(), &st) != 0)
+        return {};
+    return stampOf(st);
+}
+
+FileStamp fileStamp(std::string_view name)
+{
+    struct stat st {};
+    if (!isPlainFileName(name) || ::stat(diskName(name).c_str(), &st) != 0)
+        return {};
+    return stampOf(st);
+}
+
 std::int64_t File::size() const
 {
     if (!m_impl)

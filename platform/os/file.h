@@ -31,6 +31,16 @@ enum class FileStatus {
     IoError,        // reading, writing, flushing or renaming failed
 };
 
+// What tells one version of a file from another: a replacement (a new
+// file renamed over it) has another inode, a write in place another
+// modification time. A missing file and an empty one are alike.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 enum class OpenMode {
     Existing,       // open the file if it exists, else NotFound
     OpenOrCreate,   // open it, creating an empty file when missing
@@ -56,6 +66,7 @@ public:
     FileStatus open(std::string_view name, OpenMode mode, Access access);
     bool isOpen() const;
     std::int64_t size() const;           // -1 when not open
+    FileStamp stamp() const;             // of the open file; empty when not open
     bool seek(std::int64_t offset);      // from the start of the file
     std::int64_t position() const;
     // Reads up to `length` bytes; returns how many were read (0 at the end,
@@ -91,6 +102,8 @@ FileStatus readWholeFile(std::string_view name, std::string& contents);
 FileStatus replaceWholeFile(std::string_view name, std::string_view contents);
 
 bool fileExists(std::string_view name);
+// The stamp of a file of the working directory (empty when missing).
+FileStamp fileStamp(std::string_view name);
 FileStatus deleteFile(std::string_view name);
 // Renames `from` to `to`; an existing `to` is never overwritten
 // (AccessDenied).

@@ -18,6 +18,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/widget_common.h"
 #include "platform/win/widget_host.h"
+#include "platform/win/window_state.h"
 #include "platform/win/win_internal.h"
 
 namespace platform::win {
@@ -79,7 +80,8 @@ protected:
             const Hwnd h = m_hwnd;
             QPointer<QWidget> self(this);
             postTask([h, self] {
-                if (self && self->isActiveWindow() && platform::isWindow(h) && activeWindow() != h) setActiveWindow(h);
+                if (self && self->isActiveWindow() && platform::isWindow(h) && activeWindow() != h)
+                    followDesktopActivation(h);
             });
         }
         // The title follows the keyboard focus of the desktop, wherever the

@@ -18,6 +18,26 @@ Hwnd activationTarget(Hwnd top)
     return top;
 }
 
+namespace {
+
+// Set while the program follows an activation the desktop made: the window
+// is active there already, and asking the window manager to activate it
+// again would start a round of activations between two of the program's
+// windows that never ends.
+bool g_followingDesktop = false;
+int g_desktopRequests = 0;
+
+}  // namespace
+
+int desktopActivationRequests() { return g_desktopRequests; }
+
+void followDesktopActivation(Hwnd top)
+{
+    g_followingDesktop = true;
+    setActiveWindow(top);
+    g_followingDesktop = false;
+}
+
 // Makes `top` the active top-level window: Activate (0) to the old one and
 // its client, Activate (1) to the new one and its client.
 void activate(Hwnd top)
@@ -37,9 +57,12 @@ void activate(Hwnd top)
         if (Window* nc = find(activationTarget(top)); nc && nc->handle != top) callProc(*nc, Msg::Activate, 1, mpFromHwnd(old));
         if (Window* again = find(top); again && again->frame) repaintFrame(*again);
     }
-    if (QWidget* tw = topLevelWidgetOf(top); tw && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        tw->raise();
-        tw->activateWindow();
+    if (QWidget* tw = topLevelWidgetOf(top); tw && !g_followingDesktop) {
+        ++g_desktopRequests;
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            tw->raise();
+            tw->activateWindow();
+        }
     }
 }
 

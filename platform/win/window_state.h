@@ -52,5 +52,11 @@ Hwnd activationTarget(Hwnd top);
 // Makes `top` the active top-level window: Activate (0) to the old one and
 // its client, Activate (1) to the new one and its client.
 void activate(Hwnd top);
+// The same for a top-level window the desktop has just activated: the
+// window manager is not asked to activate it again.
+void followDesktopActivation(Hwnd top);
+// How often the layer asked the desktop to raise and activate a window
+// (counted on the offscreen platform too, for the tests).
+int desktopActivationRequests();
 
 }  // namespace platform::win

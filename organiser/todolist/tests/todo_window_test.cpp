@@ -158,6 +158,36 @@ TEST_F(ToDoWindowTest, ClosingAsksAndNoDropsTheChanges)
     EXPECT_TRUE(settleToDoWindow());
 }
 
+// kssync replaces the file while the list is open: a save would drop the
+// tasks it wrote, so it is refused until the list is read again.
+TEST_F(ToDoWindowTest, ASaveOverAFileReplacedElsewhereIsRefused)
+{
+    setRow(0, "1", "", "mine");
+    todo::changedList();
+    ASSERT_TRUE(todo::saveFile());
+    ToDoList theirs;
+    clearToDoList(theirs);
+    std::memcpy(theirs[0].bytes + 10, "from the server", 15);
+    ASSERT_EQ(saveToDoFile("KESTREL.$T$", theirs), ToDoFileStatus::Ok);
+    const std::string written = readFile("KESTREL.$T$");
+
+    setRow(1, "2", "", "typed meanwhile");
+    todo::changedList();
+    dialogs.answerMessage("The ToDo file was changed by another program", MessageBoxResult::Enter);
+    EXPECT_FALSE(todo::saveFile());
+    EXPECT_EQ(readFile("KESTREL.$T$"), written);
+    EXPECT_EQ(trimmed(list()[1].description()), "typed meanwhile");
+    // Closed without saving and opened again, the list shows their task,
+    // and saves again.
+    dialogs.answerMessage("ToDo-List has changed", MessageBoxResult::No);
+    s.command(client, 611);
+    openToDoWindow('T');
+    s.pump();
+    EXPECT_EQ(trimmed(list()[0].description()), "from the server");
+    EXPECT_TRUE(todo::saveFile());
+    EXPECT_EQ(dialogs.messageBoxes().size(), 2u);
+}
+
 TEST_F(ToDoWindowTest, SortPanelNoneDisablesTheThirdFieldAndGoSorts)
 {
     setRow(0, "2", "", "b");

@@ -13,6 +13,7 @@
 #include "platform/win/message.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "platform/win/window_state.h"
 
 namespace platform {
 namespace {
@@ -355,6 +356,25 @@ TEST(Windows, FocusIsNotGivenToAWindowDestroyedOnItsWay)
     EXPECT_FALSE(isWindow(gone));
     EXPECT_TRUE(focusWindow() == kNoWindow || isWindow(focusWindow()));
     EXPECT_TRUE(activeWindow() == kNoWindow || isWindow(activeWindow()));
+}
+
+TEST(Windows, FollowingTheDesktopsActivationAsksTheDesktopNothing)
+{
+    // The program asking for a window to be active asks the desktop to
+    // raise and activate it; following an activation the desktop made does
+    // not ask again, or two windows would take the activation from each
+    // other for ever under a window manager.
+    Session s;
+    const Hwnd first = makeWindow(kStyleVisible, "FirstTop");
+    const Hwnd second = makeWindow(kStyleVisible, "SecondTop");
+    ASSERT_TRUE(setActiveWindow(first));
+    const int asked = win::desktopActivationRequests();
+    win::followDesktopActivation(second);
+    EXPECT_EQ(activeWindow(), second);
+    EXPECT_EQ(win::desktopActivationRequests(), asked);
+    ASSERT_TRUE(setActiveWindow(first));
+    EXPECT_EQ(activeWindow(), first);
+    EXPECT_EQ(win::desktopActivationRequests(), asked + 1);
 }
 
 TEST(Windows, ResetDestroysWindowsMadeWhileOthersWereDestroyed)

@@ -54,10 +54,12 @@ constexpr TextAt rowNumber(int k) { return {12, 214 - 20 * k}; }
 constexpr Box cellBox(int c, int r) { return {32 + 72 * c, 210 - 20 * r, 100 + 72 * c, 228 - 20 * r}; }
 constexpr TextAt cellText(int c, int r) { return {34 + 72 * c, 214 - 20 * r}; }
 
+// The vertical bar stands against the right edge of the client area, all
+// 16 pels of it inside (at x 482 its last 4 pels were cut off).
 constexpr int kVertScrollId = 491;
-constexpr int kVertScrollX = 482;
-constexpr int kVertScrollY = 48;
 constexpr int kVertScrollWidth = 16;
+constexpr int kVertScrollX = kClientWidth - kVertScrollWidth;
+constexpr int kVertScrollY = 48;
 constexpr int kVertScrollHeight = 192;
 constexpr int kHorzScrollId = 492;
 constexpr int kHorzScrollX = 61;

@@ -1,5 +1,6 @@
 // What every control kind shares: the registry of control states, the
 // code-page conversions of widget texts, and the notifications to the owner.
+#include <QImage>
 #include <QWidget>
 
 #include "platform/core/cp437.h"
@@ -84,3 +85,21 @@ void notifyScroll(Hwnd hwnd, ScrollCommand command, int position)
 }
 
 }  // namespace platform::controls
+
+namespace platform::detail {
+
+std::optional<std::uint32_t> controlPel(Hwnd control, int x, int y)
+{
+    controls::ControlState* st = controls::stateOf(control);
+    QWidget* w = st ? st->widget.data() : nullptr;
+    if (!w || x < 0 || y < 0 || x >= w->width() || y >= w->height())
+        return std::nullopt;
+    // Drawn over white, as a widget without a background of its own stands
+    // on the dialog's face.
+    QImage image(w->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    w->render(&image);
+    return image.pixel(x, w->height() - 1 - y) & 0xFFFFFFu;
+}
+
+}  // namespace platform::detail

@@ -4,6 +4,7 @@
 // the end of a scroll, and the focus notifications.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 
 #include "platform/dialog/control_internal.h"
@@ -69,6 +70,28 @@ bool forwardMoveKey(Hwnd hwnd, ControlKind kind, QKeyEvent* e)
 
 bool isEnterKey(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
+// The selection of a list box follows its cursor: while nothing is selected
+// Up and Down select the item the cursor is on (the first item when it is on
+// none) rather than moving past it unselected; Home and End select the first
+// and the last item even when the cursor is already there.
+bool selectCursorItem(ControlState& st, QKeyEvent* ke)
+{
+    auto* l = qobject_cast<QListWidget*>(st.widget.data());
+    if (!l || l->count() == 0 || !l->selectedItems().isEmpty() ||
+        (ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        return false;
+    int row = 0;
+    switch (ke->key()) {
+    case Qt::Key_Up: case Qt::Key_Down: row = l->currentRow() < 0 ? 0 : l->currentRow(); break;
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = l->count() - 1; break;
+    default: return false;
+    }
+    l->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    l->scrollToItem(l->item(row));
+    return true;
+}
+
 bool isScrollBar(const ControlState& st)
 {
     return st.kind == ControlKind::HScrollBar || st.kind == ControlKind::VScrollBar;
@@ -114,6 +137,8 @@ private:
                 notify(m_hwnd, Notify::ListEnter, MParam(0));
             return true;
         }
+        if (st.kind == ControlKind::ListBox && selectCursorItem(st, ke))
+            return true;
         if (st.kind == ControlKind::EntryField && !ke->text().isEmpty() && ke->text()[0].isPrint()) {
             auto* edit = qobject_cast<QLineEdit*>(st.widget.data());
             if (edit && !edit->hasSelectedText() && edit->text().size() >= edit->maxLength())

@@ -2,6 +2,7 @@
 // (which moves the bar itself), its range, position and thumb size, and
 // stepping and dragging as the test driver does it.
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -30,6 +31,21 @@ public:
     {
         if (metric == PM_ScrollBarSliderMin) return kMinimumThumb;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    // A bar that has the keyboard (a tab stop of a dialog reached by Tab)
+    // shows it with a black frame, so a keyboard user sees which of several
+    // bars the arrow keys step.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control != CC_ScrollBar || !(option->state & State_HasFocus))
+            return;
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 };
 

@@ -189,6 +189,12 @@ bool moveFocus(Hwnd hwnd)
 {
     if (!setFocus(hwnd))
         return false;
+    // A move by the keyboard: the window shows focus frames from now on (the
+    // desktop style draws them on buttons only after such a move).
+    if (ControlState* st = stateOf(hwnd); st && st->widget) {
+        st->widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        st->widget->update();
+    }
     // The widget's focus event has left a task that brings the focus back
     // to it if it is not there; it runs now, while it is, so that a later
     // focus change does not meet it.

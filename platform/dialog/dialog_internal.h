@@ -51,6 +51,9 @@ bool scrollStep(Hwnd bar, ScrollCommand command);
 bool scrollDrag(Hwnd bar, int position);
 // The thumb's length and the track's, in pels, as the bar draws them.
 std::optional<std::pair<int, int>> scrollThumbPels(Hwnd bar);
+// The pel a control's widget shows at (x, y) from its lower-left corner,
+// as 0xRRGGBB, or nothing outside it.
+std::optional<std::uint32_t> controlPel(Hwnd control, int x, int y);
 
 // Replaces the text of an entry field as if typed: the upper-casing, the
 // code page and the text limit apply. False for a window that is not one.

@@ -11,6 +11,7 @@
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/template.h"
+#include "platform/win/keys.h"
 #include "platform/win/window.h"
 
 namespace platform {
@@ -95,6 +96,27 @@ std::map<std::uint32_t, MessageBoxInfo>& openBoxes()
     return b;
 }
 
+// A letter typed in a box presses the button whose text starts with it (in
+// either case), as "n" answers No: a box holds no field to type into.
+bool pressByLetter(Hwnd dialog, MParam mp1, MParam mp2)
+{
+    const KeyInfo k = decodeChar(mp1, mp2);
+    if (k.keyUp() || k.ctrl() || k.alt() || !k.isChar() || k.character > 0x7F)
+        return false;
+    auto it = openBoxes().find(dialog.value);
+    if (it == openBoxes().end())
+        return false;
+    const auto upper = [](unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    for (MessageBoxResult id : it->second.buttonIds) {
+        const std::string_view text = messageBoxButtonText(id);
+        if (!text.empty() && upper(static_cast<unsigned char>(text[0])) == upper(k.character)) {
+            dismissDialog(dialog, static_cast<int>(id));
+            return true;
+        }
+    }
+    return false;
+}
+
 MResult boxProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2)
 {
     switch (msg) {
@@ -117,11 +139,18 @@ MResult boxProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2)
             return 0;
         const auto& ids = it->second.buttonIds;
         auto pressed = static_cast<MessageBoxResult>(shortLow(mp1));
-        // Esc and Close arrive as Cancel: a box without Cancel ignores them.
+        // Esc and Close arrive as Cancel. A box of one button takes them as
+        // that button (its only answer); one of Yes and No ignores them.
+        if (pressed == MessageBoxResult::Cancel && ids.size() == 1)
+            pressed = ids.front();
         if (std::find(ids.begin(), ids.end(), pressed) != ids.end())
             dismissDialog(dialog, static_cast<int>(pressed));
         return 0;
     }
+    case Msg::Char:
+        if (pressByLetter(dialog, mp1, mp2))
+            return 1;
+        return defaultDialogProc(dialog, msg, mp1, mp2);
     case Msg::Destroy:
         openBoxes().erase(dialog.value);
         return 0;

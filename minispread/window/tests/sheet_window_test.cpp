@@ -52,6 +52,16 @@ TEST_F(SheetWindowTest, StartsFixedWithItsTitlesBarsAndColours)
     EXPECT_EQ(std::make_pair(vert->thumbVisible, vert->thumbTotal), std::make_pair(10, 40));
     EXPECT_EQ(std::make_pair(horz->first, horz->last), std::make_pair(0, 20));
     EXPECT_EQ(std::make_pair(horz->thumbVisible, horz->thumbTotal), std::make_pair(6, 26));
+    // Both bars lie wholly inside the client area, clear of the grid panel.
+    for (int id : {layout::kVertScrollId, layout::kHorzScrollId}) {
+        const auto bar = s.position(platform::windowFromId(w.client, id));
+        ASSERT_TRUE(bar);
+        EXPECT_GE(bar->x, 0) << id;
+        EXPECT_LE(bar->x + bar->cx, 494) << id;
+        EXPECT_LE(bar->y + bar->cy, 340) << id;
+    }
+    const auto vbar = s.position(platform::windowFromId(w.client, layout::kVertScrollId));
+    EXPECT_GT(vbar->x, 468);
 
     struct PelCase {
         int x, y, colour;

@@ -74,6 +74,34 @@ TEST_F(DialogTest, RadioButtonsCheckWithinTheirGroupOnly)
                                                         {Msg::Control, 310, clicked, 0}}));
 }
 
+// A radio button and a check box reached by Tab show that they have the
+// keyboard: they look different from when the focus has moved on.
+TEST_F(DialogTest, ButtonsReachedByTabShowTheFocus)
+{
+    Hwnd d = loadDialog(kDesktop, kPanel, recorder());
+    ASSERT_TRUE(d);
+    auto look = [](Hwnd control) {
+        std::vector<std::uint32_t> pels;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 120; ++x)
+                pels.push_back(detail::controlPel(control, x, y).value_or(1));
+        return pels;
+    };
+    for (int id : {301, 310}) {
+        const Hwnd control = dialogItem(d, id);
+        setFocus(dialogItem(d, kEnter));
+        m_session.pump();
+        const auto unfocused = look(control);
+        // Backtab from the control after it comes back to it.
+        setFocus(control);
+        m_session.key(VirtualKey::Tab);
+        m_session.key(VirtualKey::Backtab);
+        ASSERT_EQ(focusWindow(), control) << id;
+        EXPECT_NE(look(control), unfocused) << id << " shows no focus";
+    }
+    destroyWindow(dialogFrame(d));
+}
+
 TEST_F(DialogTest, ManualButtonsOnlyNotifyAndTheOwnerSetsThem)
 {
     std::vector<DialogTemplate> parsed;
@@ -204,6 +232,35 @@ TEST_F(DialogTest, ListBoxItemsSelectionAndEnterNotifications)
     const int enter = int(Notify::ListEnter);
     EXPECT_EQ(enters, (std::vector<Received>{{Msg::Control, 330, enter, 1}, {Msg::Control, 330, enter, 0}}));
     EXPECT_GE(selects.size(), 2u);
+}
+
+// While nothing is selected, the first arrow key selects the item under the
+// cursor (the first item) instead of moving past it; after that the arrows
+// move the selection.
+TEST_F(DialogTest, ListBoxArrowKeysSelectFromNoSelection)
+{
+    struct Case {
+        std::vector<VirtualKey> keys;
+        int selected;
+    };
+    using K = VirtualKey;
+    const std::vector<Case> cases = {
+        {{K::Down}, 0},          {{K::Up}, 0},           {{K::Home}, 0},            {{K::End}, 2},
+        {{K::Down, K::Down}, 1}, {{K::Down, K::End}, 2}, {{K::End, K::Up}, 1}, {{K::End, K::Home}, 0},
+    };
+    for (const Case& c : cases) {
+        m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
+            Hwnd list = dialogItem(d, 330);
+            for (const char* name : {"AAA", "PHONES", "ZED"})
+                listInsertItem(list, kListEnd, name);
+            ASSERT_EQ(listSelection(list), kListNone);
+            for (VirtualKey k : c.keys)
+                ASSERT_TRUE(pt::pressKeyIn(d, 330, k));
+            EXPECT_EQ(listSelection(list), c.selected) << "after " << c.keys.size() << " keys";
+            pt::pressButton(d, kEnter);
+        }));
+        EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
+    }
 }
 
 TEST_F(DialogTest, ScrollBarsNotifyAndLeaveMovingToTheOwner)

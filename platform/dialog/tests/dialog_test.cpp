@@ -373,6 +373,13 @@ TEST_F(DialogTest, ATabStopScrollBarStepsWithTheKeys)
         if (r.code != int(S::EndScroll))
             steps.push_back(r.code);
     EXPECT_EQ(steps, (std::vector<int>{int(S::LineDown), int(S::LineUp)}));
+    // The bar with the keyboard is framed in black; without it, it is not.
+    const Hwnd bar = dialogItem(d, 340);
+    const std::pair<int, int> edge{0, 6};
+    EXPECT_EQ(detail::controlPel(bar, edge.first, edge.second), 0x000000u);
+    m_session.key(VirtualKey::Tab);
+    ASSERT_NE(focusWindow(), bar);
+    EXPECT_NE(detail::controlPel(bar, edge.first, edge.second), 0x000000u);
     destroyWindow(dialogFrame(d));
 }
 

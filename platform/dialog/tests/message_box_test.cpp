@@ -66,7 +66,7 @@ TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndReturnsThePressedOne)
     EXPECT_TRUE(m_dialogs.allAnswered());
 }
 
-TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOnlyWhereThereIsCancel)
+TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOrClosesAOneButtonBox)
 {
     struct Case {
         const char* name;
@@ -79,7 +79,8 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOnlyWhereThereIsCancel
         {"Enter: chosen default", {MessageBoxButtons::YesNo, MessageBoxIcon::Question, true, 1}, VirtualKey::Enter, R::No},
         {"Esc with Cancel", {MessageBoxButtons::YesNoCancel, MessageBoxIcon::Question}, VirtualKey::Esc, R::Cancel},
         {"Esc without Cancel", {MessageBoxButtons::YesNo, MessageBoxIcon::Question}, VirtualKey::Esc, R::Error},
-        {"Esc on Enter only", {MessageBoxButtons::Enter, MessageBoxIcon::None}, VirtualKey::Esc, R::Error},
+        {"Esc on Enter only", {MessageBoxButtons::Enter, MessageBoxIcon::None}, VirtualKey::Esc, R::Enter},
+        {"Esc on OK only", {MessageBoxButtons::Ok, MessageBoxIcon::Stop}, VirtualKey::Esc, R::Ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +92,37 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOnlyWhereThereIsCancel
             }
         }));
         EXPECT_EQ(messageBox(kDesktop, "Keys", "Title", c.style), c.result);
+    }
+}
+
+// The first letter of a button's text presses it, in either case; a letter
+// no button starts with leaves the box open.
+TEST_F(MessageBoxTest, ButtonLettersPressTheirButtons)
+{
+    struct Case {
+        MessageBoxButtons buttons;
+        const char* typed;
+        R result;   // Error: the box stays open
+    };
+    const Case cases[] = {
+        {MessageBoxButtons::YesNoCancel, "n", R::No},
+        {MessageBoxButtons::YesNoCancel, "Y", R::Yes},
+        {MessageBoxButtons::YesNoCancel, "c", R::Cancel},
+        {MessageBoxButtons::YesNo, "c", R::Error},
+        {MessageBoxButtons::OkCancel, "o", R::Ok},
+        {MessageBoxButtons::Enter, "e", R::Enter},
+        {MessageBoxButtons::Enter, "x", R::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_dialogs.answerMessage("Letters", DialogAnswer::run([&](Hwnd d) {
+            m_session.type(c.typed);
+            if (c.result == R::Error) {
+                EXPECT_FALSE(dialogResult(d).has_value());
+                dismissDialog(d, int(R::Error));
+            }
+        }));
+        EXPECT_EQ(messageBox(kDesktop, "Letters", "Title", {c.buttons, MessageBoxIcon::Question}), c.result);
     }
 }
 

@@ -19,6 +19,8 @@
 #include "platform/core/error.h"
 #include "platform/gfx/colour.h"
 #include "platform/os/icon_places.h"
+#include "platform/dialog/message_box.h"
+#include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu.h"
@@ -361,6 +363,30 @@ TEST(Frames, ActivationReturnsToTheOwnerWhenAnOwnedFrameGoes)
         EXPECT_EQ(log.messages(), (std::vector<Msg>{Msg::Activate, Msg::SetFocus}));
         if (!destroy) destroyWindow(panel.frame);
     }
+}
+
+TEST(Frames, AFrameUnderAModalBoxPassesTheActivationToTheBox)
+{
+    // The window manager gives the focus to the frame under a modal box
+    // (the user clicked it): the box comes forward again, so its keys
+    // reach it; once it is answered, the frame is active as before.
+    Session s;
+    const StdWindow a = makeFrame();
+    setWindowPos(a.frame, kZTop, 20, 20, 200, 120, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+    s.pump();
+    testing::DialogScript dialogs;
+    Hwnd activeUnderBox = kNoWindow, box = kNoWindow;
+    dialogs.answerMessage("Save", testing::DialogAnswer::run([&](Hwnd dlg) {
+        box = frameOf(dlg) ? frameOf(dlg) : dlg;
+        windowWidget(a.frame)->activateWindow();
+        s.pump();
+        activeUnderBox = activeWindow();
+    }));
+    dialogs.answerMessage("Save", MessageBoxResult::No);
+    EXPECT_EQ(messageBox(a.frame, "Save the changes?", "Frame", {MessageBoxButtons::YesNo}), MessageBoxResult::No);
+    EXPECT_NE(box, kNoWindow);
+    EXPECT_EQ(activeUnderBox, box);
+    EXPECT_EQ(activeWindow(), a.frame);
 }
 
 TEST(Frames, SystemMenuCloseReachesTheClient)

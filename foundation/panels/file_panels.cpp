@@ -56,6 +56,11 @@ int filePickPanel(Hwnd owner, const FileType& type, std::string& currentName, st
                 fileNameList().push_back(withoutExtension(name));
                 platform::listInsertItem(list, platform::kListEnd, withoutExtension(name));
             }
+            // The open file is chosen at first: Enter keeps it, and the
+            // arrow keys move the choice on from it.
+            for (std::size_t i = 0; i < found.size(); ++i)
+                if (platform::cp437::toUpper(found[i]) == platform::cp437::toUpper(currentName))
+                    platform::listSelectItem(list, static_cast<int>(i));
             break;
         }
         case Msg::Command:

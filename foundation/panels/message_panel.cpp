@@ -6,8 +6,28 @@
 #include "platform/core/error.h"
 #include "platform/core/strings.h"
 #include "platform/os/sound.h"
+#include "platform/win/window.h"
 
 namespace foundation {
+
+namespace {
+
+// A panel owned by another window than the one the user works in (the
+// clock tells that a report cannot be opened; the error panel belongs to
+// the desktop) gives the activation back to that window when it closes,
+// so the keys go on reaching the window the user was typing in.
+platform::MessageBoxResult showPanel(platform::Hwnd owner, std::string_view text, std::string_view caption,
+                                     const platform::MessageBoxStyle& style)
+{
+    const platform::Hwnd was = platform::activeWindow();
+    platform::MessageBoxResult result = platform::messageBox(owner ? owner : platform::kDesktop, text, caption, style);
+    if (was && platform::isWindow(was) && platform::isWindowVisible(was) && platform::isWindowEnabled(was) &&
+        platform::activeWindow() != was)
+        platform::setActiveWindow(was);
+    return result;
+}
+
+}  // namespace
 
 std::string messagePanelText(int firstId, std::size_t pieceLimit)
 {
@@ -32,8 +52,7 @@ platform::MessageBoxResult messagePanel(int firstId, const platform::MessageBoxS
 {
     platform::MessageBoxStyle s = style;
     s.applicationModal = true;
-    return platform::messageBox(owner ? owner : platform::kDesktop, messagePanelText(firstId, pieceLimit), caption,
-                                s);
+    return showPanel(owner, messagePanelText(firstId, pieceLimit), caption, s);
 }
 
 platform::MessageBoxResult messagePanelWithDetail(int firstId, const platform::MessageBoxStyle& style,
@@ -47,7 +66,7 @@ platform::MessageBoxResult messagePanelWithDetail(int firstId, const platform::M
         text += '\r';
         text += detail;
     }
-    return platform::messageBox(owner ? owner : platform::kDesktop, text, caption, s);
+    return showPanel(owner, text, caption, s);
 }
 
 std::string errorPanelText(std::string_view text)
@@ -66,7 +85,7 @@ void errorPanel(platform::Hwnd owner, std::string_view text)
     std::string message = errorPanelText(text);
     platform::alarm(platform::AlarmKind::Error);
     platform::MessageBoxStyle style{platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop};
-    platform::messageBox(owner ? owner : platform::kDesktop, message, kErrorPanelTitle, style);
+    showPanel(owner, message, kErrorPanelTitle, style);
 }
 
 }  // namespace foundation

@@ -26,19 +26,28 @@ namespace {
 constexpr int kIconMargin = 2;
 constexpr int kIconGap = 4;
 
+// One place along the bottom: as wide as an icon's name, as high as the
+// icon with its name.
+int iconPitch() { return std::max(iconSize().cx, kIconLabelChars * gfx::kCellWidth) + kIconGap; }
+int iconRise() { return iconSize().cy + kIconLabelHeight + kIconGap; }
+
+bool iconsOverlap(Point p, Point q)
+{
+    const int pitch = iconPitch(), rise = iconRise();
+    return q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + rise && p.y < q.y + rise;
+}
+
 // The next place along the bottom of the desktop that no other icon holds:
 // neither one of this program's minimised frames nor one of `others`, the
 // icons of the suite's other running programs.
 Point freeIconSlot(Hwnd self, const std::vector<icon_places::Place>& others)
 {
     const Size icon = iconSize();
-    const int pitch = std::max(icon.cx, kIconLabelChars * gfx::kCellWidth) + kIconGap;
-    const int rise = icon.cy + kIconLabelHeight + kIconGap;
+    const int pitch = iconPitch();
+    const int rise = iconRise();
     const int across = std::max(1, (desktopSize().cx - kIconMargin) / pitch);
     const int indent = (pitch - kIconGap - icon.cx) / 2;  // the name is centred under the icon
-    auto overlaps = [&](Point p, Point q) {
-        return q.x < p.x + pitch && p.x < q.x + pitch && q.y < p.y + rise && p.y < q.y + rise;
-    };
+    auto overlaps = iconsOverlap;
     for (int slot = 0; slot < 1000; ++slot) {
         const Point p{kIconMargin + indent + (slot % across) * pitch,
                       kIconMargin + kIconLabelHeight + (slot / across) * rise};
@@ -66,6 +75,43 @@ Point claimIconSlot(Hwnd frame)
 }
 
 void holdIconSlot(Hwnd frame, Point at) { icon_places::hold(frame.value, {at.x, at.y}); }
+
+// A minimised frame's icon goes to its chosen or remembered place, so that
+// no icon of this program hides under another: an icon the layer put on a
+// free place there earlier (the clock minimised at start-up before the
+// calendar's saved place was known) steps aside to the next free place;
+// when the place is covered by an icon that stands where it was chosen, or
+// this icon's own place was only one the layer took, this icon takes the
+// next free place instead.
+void settleIconAt(Window& w)
+{
+    FrameData& fd = *w.frame;
+    const Hwnd frame = w.handle;
+    std::vector<Hwnd> covered;
+    bool coveredByChosen = false;
+    for (Window* o : allWindows()) {
+        if (!o->frame || o->handle == frame || !o->frame->minimised) continue;
+        if (!iconsOverlap(fd.iconPos, o->frame->iconPos)) continue;
+        covered.push_back(o->handle);
+        if (!o->frame->iconPlacedByLayer) coveredByChosen = true;
+    }
+    if (covered.empty()) {
+        holdIconSlot(frame, fd.iconPos);
+        return;
+    }
+    if (fd.iconPlacedByLayer || coveredByChosen) {
+        fd.iconPos = claimIconSlot(frame);
+        fd.iconPlacedByLayer = true;
+        return;
+    }
+    holdIconSlot(frame, fd.iconPos);
+    for (Hwnd h : covered) {
+        Window* o = find(h);
+        if (!o || !o->frame || !o->frame->iconPlacedByLayer) continue;
+        o->frame->iconPos = claimIconSlot(h);
+        placeIcon(*o);
+    }
+}
 
 // The picture of a minimised frame whose client does not paint its icon:
 // a small window face with the first letter of the program's own name
@@ -128,10 +174,12 @@ bool minimiseWindow(Hwnd frame)
     FrameData& fd = *w->frame;
     fd.minimised = true;
     fd.restorePos = w->pos;
-    if (fd.iconPos.x == -1 && fd.iconPos.y == -1)
+    if (fd.iconPos.x == -1 && fd.iconPos.y == -1) {
         fd.iconPos = claimIconSlot(frame);
-    else
-        holdIconSlot(frame, fd.iconPos);
+        fd.iconPlacedByLayer = true;
+    } else {
+        settleIconAt(*w);
+    }
     if (activeWindow() == frame) fd.lastFocus = focusWindow();
     if (windowSystemUp()) {
         if (!fd.icon) {
@@ -224,11 +272,14 @@ bool setIconPosition(Hwnd frame, Point position)
         return false;
     }
     w->frame->iconPos = position;
+    w->frame->iconPlacedByLayer = false;
     if (w->frame->minimised) {
-        if (position.x == -1 && position.y == -1)
+        if (position.x == -1 && position.y == -1) {
             w->frame->iconPos = claimIconSlot(frame);
-        else
-            holdIconSlot(frame, position);
+            w->frame->iconPlacedByLayer = true;
+        } else {
+            settleIconAt(*w);
+        }
         placeIcon(*w);
     }
     return true;

@@ -80,8 +80,21 @@ protected:
             const Hwnd h = m_hwnd;
             QPointer<QWidget> self(this);
             postTask([h, self] {
-                if (self && self->isActiveWindow() && platform::isWindow(h) && activeWindow() != h)
-                    followDesktopActivation(h);
+                if (!self || !self->isActiveWindow() || !platform::isWindow(h)) return;
+                // A frame under a modal dialog or message box is not the one
+                // the keys may reach: the window manager gave it the focus
+                // (a click on it), so the dialog comes forward instead.
+                const Hwnd modal = modalWindow();
+                if (modal && !isWindowEnabled(h) && platform::isWindow(modal) && isWindowVisible(modal) &&
+                    topLevelOf(modal) != h) {
+                    setActiveWindow(modal);
+                    if (QWidget* mw = topLevelWidgetOf(topLevelOf(modal))) {
+                        mw->raise();
+                        mw->activateWindow();
+                    }
+                    return;
+                }
+                if (activeWindow() != h) followDesktopActivation(h);
             });
         }
         // The title follows the keyboard focus of the desktop, wherever the

@@ -47,6 +47,7 @@ protected:
             if (at == w->frame->iconPos) return;
             // Moved by the user: the suite's other programs see it there.
             w->frame->iconPos = at;
+            w->frame->iconPlacedByLayer = false;
             icon_places::hold(h.value, {at.x, at.y});
         });
     }

@@ -46,6 +46,7 @@ struct FrameData {
     bool minimised = false;
     WindowPos restorePos;      // place and size while not minimised
     Point iconPos{-1, -1};
+    bool iconPlacedByLayer = false;  // iconPos is a free place the layer took, not a chosen one
     std::string switchTitle;   // CP437
     Hwnd lastFocus;            // focus inside the frame when it was deactivated
     QWidget* icon = nullptr;     // the desktop icon while minimised

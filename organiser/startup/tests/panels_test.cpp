@@ -221,6 +221,35 @@ TEST(FilePickPanel, ChoiceNamesTheListedFileWhateverTheCaseOfItsExtension)
     EXPECT_EQ(fileNameList(), (std::vector<std::string>{"work"}));
 }
 
+TEST(FilePickPanel, TheOpenFileIsChosenAtFirstAndTheArrowKeysMoveOn)
+{
+    // A keyboard user sees the open file chosen; Enter keeps it, an arrow
+    // key chooses the file beside it.
+    Session s;
+    touch("ONE.$T$");
+    touch("TWO.$T$");
+    for (const bool moveOn : {false, true}) {
+        DialogScript dialogs;
+        std::vector<std::string> items;
+        int chosenAtFirst = platform::kListNone;
+        dialogs.answerDialog(292, DialogAnswer::run([&](platform::Hwnd dlg) {
+            const auto list = platform::testing::controlState(dlg, kFilePickList);
+            items = list->items;
+            chosenAtFirst = list->selection;
+            if (moveOn)
+                platform::testing::pressKeyIn(dlg, kFilePickList, chosenAtFirst == 0 ? platform::VirtualKey::Down
+                                                                                     : platform::VirtualKey::Up);
+            platform::testing::pressKeyIn(dlg, kFilePickList, platform::VirtualKey::Enter);
+        }));
+        std::string name = "two.$t$";
+        EXPECT_EQ(filePickPanel(platform::kNoWindow, kToDoFiles, name), 1);
+        ASSERT_EQ(items.size(), 2u);
+        ASSERT_NE(chosenAtFirst, platform::kListNone);
+        EXPECT_EQ(items[static_cast<std::size_t>(chosenAtFirst)], "TWO");
+        EXPECT_EQ(name, moveOn ? "ONE.$T$" : "TWO.$T$") << moveOn;
+    }
+}
+
 TEST(FilePickPanel, CancelReturnsZero)
 {
     Session s;

@@ -272,12 +272,15 @@ TEST_F(ToDoWindowTest, PrintGoesToThePrinterWithTheWideControlStrings)
     EXPECT_NE(out.find("TODO-LIST: KESTREL.$T$"), std::string::npos);
     EXPECT_NE(out.find("first"), std::string::npos);
     EXPECT_EQ(out.find("after the gap"), std::string::npos);
-    // Without a printer the clock tells of it.
+    // Without a printer the clock tells of it; the to-do list is then the
+    // active window again, so typing goes on reaching it.
     ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", "|false"));
     dialogs.answerMessage("Error Opening Print File!", MessageBoxResult::Enter);
+    ASSERT_EQ(platform::activeWindow(), todo::state().frame);
     s.command(client, 610);
     ASSERT_EQ(dialogs.messageBoxes().size(), 1u);
     EXPECT_EQ(dialogs.messageBoxes()[0].title, "Kestrel");
+    EXPECT_EQ(platform::activeWindow(), todo::state().frame);
 }
 
 TEST_F(ToDoWindowTest, DiaryLineCopiedIn)

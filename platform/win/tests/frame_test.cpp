@@ -19,6 +19,8 @@
 #include "platform/core/error.h"
 #include "platform/gfx/colour.h"
 #include "platform/os/icon_places.h"
+#include "platform/dialog/message_box.h"
+#include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu.h"
@@ -254,6 +256,42 @@ TEST(Frames, IconsOfTheSuitesOtherProgramsKeepTheirPlaces)
     EXPECT_EQ(record(), other);
 }
 
+TEST(Frames, AnIconAtItsSavedPlaceMovesAsideTheOneTheLayerPlacedThere)
+{
+    // The clock starts minimised on the first free place; the calendar then
+    // minimises to its saved place, which is that same place.
+    Session s;
+    const StdWindow clock = makeFrame();
+    ASSERT_TRUE(setWindowPos(clock.frame, kZTop, 50, 60, 140, 130, kSwpMove | kSwpSize | kSwpMinimise));
+    ASSERT_TRUE(setWindowPos(clock.frame, kZTop, -1, -1, 0, 0, kSwpMove | kSwpShow));
+    const Point first = iconPosition(clock.frame);
+    const StdWindow calendar = makeFrame();
+    setWindowPos(calendar.frame, kZTop, 10, 10, 100, 100, kSwpMove | kSwpSize | kSwpShow);
+    ASSERT_TRUE(setIconPosition(calendar.frame, first));
+    ASSERT_TRUE(minimiseWindow(calendar.frame));
+    EXPECT_EQ(iconPosition(calendar.frame), first);
+    const Point moved = iconPosition(clock.frame);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved.y, first.y);   // the next place along the same row
+
+    // Restored and minimised again, the clock's remembered place is free:
+    // it goes back there. The calendar's own chosen place is never taken
+    // from it.
+    ASSERT_TRUE(restoreWindow(clock.frame));
+    ASSERT_TRUE(minimiseWindow(clock.frame));
+    EXPECT_EQ(iconPosition(clock.frame), moved);
+    EXPECT_EQ(iconPosition(calendar.frame), first);
+
+    // Two saved places that are one (both icons were saved there): the icon
+    // already standing there keeps it, the other takes a free place.
+    ASSERT_TRUE(setIconPosition(clock.frame, {400, 4}));
+    ASSERT_TRUE(restoreWindow(calendar.frame));
+    ASSERT_TRUE(setIconPosition(calendar.frame, {400, 4}));
+    ASSERT_TRUE(minimiseWindow(calendar.frame));
+    EXPECT_EQ(iconPosition(clock.frame), (Point{400, 4}));
+    EXPECT_EQ(iconPosition(calendar.frame), first);
+}
+
 TEST(Frames, MinimiseButtonWorksOnlyWhileTheFrameIsEnabled)
 {
     Session s;
@@ -325,6 +363,30 @@ TEST(Frames, ActivationReturnsToTheOwnerWhenAnOwnedFrameGoes)
         EXPECT_EQ(log.messages(), (std::vector<Msg>{Msg::Activate, Msg::SetFocus}));
         if (!destroy) destroyWindow(panel.frame);
     }
+}
+
+TEST(Frames, AFrameUnderAModalBoxPassesTheActivationToTheBox)
+{
+    // The window manager gives the focus to the frame under a modal box
+    // (the user clicked it): the box comes forward again, so its keys
+    // reach it; once it is answered, the frame is active as before.
+    Session s;
+    const StdWindow a = makeFrame();
+    setWindowPos(a.frame, kZTop, 20, 20, 200, 120, kSwpMove | kSwpSize | kSwpShow | kSwpActivate);
+    s.pump();
+    testing::DialogScript dialogs;
+    Hwnd activeUnderBox = kNoWindow, box = kNoWindow;
+    dialogs.answerMessage("Save", testing::DialogAnswer::run([&](Hwnd dlg) {
+        box = frameOf(dlg) ? frameOf(dlg) : dlg;
+        windowWidget(a.frame)->activateWindow();
+        s.pump();
+        activeUnderBox = activeWindow();
+    }));
+    dialogs.answerMessage("Save", MessageBoxResult::No);
+    EXPECT_EQ(messageBox(a.frame, "Save the changes?", "Frame", {MessageBoxButtons::YesNo}), MessageBoxResult::No);
+    EXPECT_NE(box, kNoWindow);
+    EXPECT_EQ(activeUnderBox, box);
+    EXPECT_EQ(activeWindow(), a.frame);
 }
 
 TEST(Frames, SystemMenuCloseReachesTheClient)

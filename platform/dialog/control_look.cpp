@@ -16,7 +16,7 @@ namespace platform::detail {
 namespace {
 
 constexpr const char kLook[] =
-    "QPushButton { background: white; color: black; border: 1px solid black; border-radius: 3px; padding: 0 4px; }"
+    "QPushButton { background: white; color: black; border: 1px solid black; border-radius: 3px; padding: 0 1px; }"
     "QPushButton[kestrelDefault=\"true\"] { border: 2px solid black; }"
     "QPushButton:pressed { background: black; color: white; }"
     "QPushButton:focus { text-decoration: underline; }"

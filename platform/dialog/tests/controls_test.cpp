@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <cmath>
 #include <QFontInfo>
@@ -336,6 +338,24 @@ TEST_F(DialogTest, ControlsInAnOrdinaryWindowNotifyThatWindow)
     ASSERT_NE(qtButton, nullptr);
     EXPECT_EQ(qtButton->text(), QStringLiteral("Save"));
     EXPECT_EQ(controlText(button), "Save");
+    // A label as wide as its button less the border fits whole: "Copy to
+    // Diary" in the to-do list's 108-pel button, "Next File" in 78 pels.
+    for (const auto& [label, width] : {std::pair{"Copy to Diary", 108}, std::pair{"Next File", 78}}) {
+        ControlTemplate t = add;
+        t.id = 472;
+        t.text = label;
+        t.cx = width;
+        const Hwnd wide = createControl(w.client, t);
+        auto* qw = qobject_cast<QAbstractButton*>(attachedWidget(wide));
+        ASSERT_NE(qw, nullptr);
+        qw->ensurePolished();
+        QStyleOptionButton option;
+        option.initFrom(qw);
+        option.text = qw->text();
+        const QRect inside = qw->style()->subElementRect(QStyle::SE_PushButtonContents, &option, qw);
+        EXPECT_GE(inside.width(), qw->fontMetrics().horizontalAdvance(qw->text())) << label;
+        destroyWindow(wide);
+    }
     got.clear();
     pt::pressButton(w.client, 471);
     EXPECT_EQ(got, (std::vector<Received>{{Msg::Command, 471, int(CommandSource::PushButton), 0}}));

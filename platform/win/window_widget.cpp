@@ -19,8 +19,6 @@
 namespace platform::win {
 namespace {
 
-constexpr int kBandRows = 64;
-
 class WindowWidget final : public QWidget {
 public:
     WindowWidget(Hwnd h, QWidget* parent)
@@ -49,14 +47,7 @@ protected:
         // is larger than its window) needs a background.
         const QRect r = e->rect();
         if (!image.rect().contains(r)) p.fillRect(r, Qt::white);
-        // In bands of kBandRows: Qt hands a taller copy to a pool of threads
-        // that it ends after half a minute idle and starts again for the
-        // next one (each whole minute of the clock), which costs more than
-        // the copy itself.
-        for (int top = r.top(); top <= r.bottom(); top += kBandRows) {
-            const QRect band(r.left(), top, r.width(), std::min(kBandRows, r.bottom() + 1 - top));
-            p.drawImage(band.topLeft(), image, band);
-        }
+        p.drawImage(r.topLeft(), image, r);
     }
 
     void mousePressEvent(QMouseEvent* e) override { mouse(e, 0); }

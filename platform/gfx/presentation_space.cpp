@@ -5,6 +5,7 @@
 #include "platform/gfx/presentation_space.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -16,10 +17,15 @@ namespace platform::gfx {
 namespace {
 
 // The pels one drawing call covers, within a rectangle of surface pels.
+// Each row also keeps the span from its first to its last covered pel, so
+// applying a thin mask (a line across a large rectangle) visits only the
+// pels near the ones it covers.
 class PelMask {
 public:
     explicit PelMask(const Rect& area)
-        : m_area(area), m_bits(area.empty() ? 0 : static_cast<std::size_t>(area.cx) * area.cy, 0) {}
+        : m_area(area),
+          m_bits(area.empty() ? 0 : static_cast<std::size_t>(area.cx) * area.cy, 0),
+          m_spans(area.empty() ? 0 : static_cast<std::size_t>(area.cy), Span{}) {}
 
     const Rect& area() const { return m_area; }
     bool empty() const { return m_area.empty(); }
@@ -27,21 +33,38 @@ public:
     void set(int x, int y) {
         if (!m_area.contains({x, y})) return;
         m_bits[index(x, y)] = 1;
+        widen(y, x, x);
     }
     void setRow(int y, int x0, int x1) {
         if (y < m_area.y || y >= m_area.top()) return;
         x0 = std::max(x0, m_area.x);
         x1 = std::min(x1, m_area.right() - 1);
-        for (int x = x0; x <= x1; ++x) m_bits[index(x, y)] = 1;
+        if (x0 > x1) return;
+        std::fill_n(m_bits.begin() + static_cast<std::ptrdiff_t>(index(x0, y)), x1 - x0 + 1, std::uint8_t{1});
+        widen(y, x0, x1);
     }
     bool test(int x, int y) const { return m_bits[index(x, y)] != 0; }
+    // The first and last covered pel of row y (inside the area); first >
+    // last when the row holds none.
+    int first(int y) const { return m_spans[static_cast<std::size_t>(y - m_area.y)].first; }
+    int last(int y) const { return m_spans[static_cast<std::size_t>(y - m_area.y)].last; }
 
 private:
+    struct Span {
+        int first = INT_MAX;
+        int last = INT_MIN;
+    };
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y - m_area.y) * m_area.cx + static_cast<std::size_t>(x - m_area.x);
     }
+    void widen(int y, int x0, int x1) {
+        Span& s = m_spans[static_cast<std::size_t>(y - m_area.y)];
+        s.first = std::min(s.first, x0);
+        s.last = std::max(s.last, x1);
+    }
     Rect m_area;
     std::vector<std::uint8_t> m_bits;
+    std::vector<Span> m_spans;
 };
 
 // The rectangle from corner a to corner b, both inclusive.
@@ -59,9 +82,14 @@ Rect applyMask(Surface& s, const PelMask& mask, ColourIndex index, Mix mix) {
     const Rect& a = mask.area();
     const QRgb value = 0xFF000000u | colourRgb(index);
     const QRgb flip = colourRgb(index);
+    uchar* const bits = image.bits();   // detaches once, not once a row
+    const qsizetype stride = image.bytesPerLine();
     for (int y = a.y; y < a.top(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(s.height() - 1 - y));
-        for (int x = a.x; x < a.right(); ++x) {
+        const int x1 = mask.last(y);
+        int x = mask.first(y);
+        if (x > x1) continue;
+        auto* line = reinterpret_cast<QRgb*>(bits + stride * (s.height() - 1 - y));
+        for (; x <= x1; ++x) {
             if (!mask.test(x, y)) continue;
             line[x] = mix == Mix::Overpaint ? value : (line[x] ^ flip);
         }

@@ -383,6 +383,17 @@ void repaintFrame(Window& frame)
     if (frame.widget) frame.widget->update();
 }
 
+void repaintFrameTitle(Window& frame)
+{
+    if (!frame.widget || !frame.frame) return;
+    const FrameMetrics m = frameMetrics(frame.frame->flags);
+    if (!m.title) {
+        repaintFrame(frame);
+        return;
+    }
+    frame.widget->update(m.border, m.border, frame.widget->width() - 2 * m.border, m.title);
+}
+
 std::vector<MenuBarSlot> menuBarSlots(Window& frame)
 {
     std::vector<MenuBarSlot> out;

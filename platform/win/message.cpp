@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/core/error.h"
 #include "platform/os/clock.h"
@@ -30,6 +31,7 @@ struct Queue {
     IdleHook idle;
     std::vector<Hwnd> modal;
     int qtDepth = 0;
+    bool qtJustWaited = false;   // the wait that just ended processed Qt's events
 };
 
 Queue& queue()
@@ -94,6 +96,7 @@ void waitForInput(const MessageFilter& filter)
     ++q.qtDepth;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     --q.qtDepth;
+    q.qtJustWaited = true;
 }
 
 }  // namespace
@@ -164,7 +167,9 @@ void processWindowEvents()
     Queue& q = queue();
     if (QApplication::instance() && q.qtDepth == 0) {
         ++q.qtDepth;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // The look at the queue that follows a wait finds Qt's events
+        // processed by it: polling again at once would find nothing new.
+        if (!std::exchange(q.qtJustWaited, false)) QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         --q.qtDepth;
     }

@@ -215,6 +215,8 @@ QWidget* createWindowWidget(Window& w, QWidget* parent);
 QWidget* createFrameWidget(Window& w);
 QWidget* createIconWidget(Hwnd frame);
 void repaintFrame(Window& frame);
+// Repaints the frame's title bar alone (the whole frame when it has none).
+void repaintFrameTitle(Window& frame);
 QWidget* topLevelWidgetOf(Hwnd hwnd);
 
 // Menu and accelerator tables of the program's "menus.txt" resources.

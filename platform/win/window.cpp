@@ -198,8 +198,16 @@ bool startWindows(int& argc, char** argv)
         return false;
     }
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // With shared-memory images Qt waits for a round trip to the X server
+    // before each paint that overlaps the one it last showed: once a second
+    // for a ticking clock hand. The small areas the programs repaint go as
+    // cheaply through the connection. The choice is made as the connection
+    // opens and is not handed on to the programs started from here.
+    const bool shmChosen = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (platformName.startsWith("xcb") && !shmChosen) qputenv("QT_XCB_NO_MITSHM", "1");
     static int s_argc = argc;
     auto* app = new QApplication(s_argc, argv);
+    if (!shmChosen) qunsetenv("QT_XCB_NO_MITSHM");
     app->setQuitOnLastWindowClosed(false);
     QObject::connect(app, &QGuiApplication::commitDataRequest, app,
                      [](QSessionManager&) { runInProgram([] { sendSaveApplication(); }); });

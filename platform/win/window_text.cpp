@@ -30,8 +30,11 @@ bool setWindowText(Hwnd hwnd, std::string_view text)
 {
     Window* w = findOrError(hwnd, "setWindowText");
     if (!w) return false;
+    // A frame shows its text in the title bar: only a new text repaints it,
+    // and only the bar (a clock sets its title every minute).
+    const bool changed = w->text != text;
     w->text = std::string(text);
-    if (w->frame) repaintFrame(*w);
+    if (w->frame && changed) repaintFrameTitle(*w);
     if (w->hosted && !w->showingText && hostedTextHook()) {
         // The widget may store back what it holds (and the hook may destroy
         // the window): the text is passed as a copy, the window found again.

@@ -43,8 +43,11 @@ protected:
         if (!w || !w->surface) return;
         QPainter p(this);
         const QImage& image = gfx::surfaceImage(*w->surface);
-        p.fillRect(e->rect(), Qt::white);
-        p.drawImage(e->rect().topLeft(), image, e->rect());
+        // The image is opaque: only what lies beyond it (while the widget
+        // is larger than its window) needs a background.
+        const QRect r = e->rect();
+        if (!image.rect().contains(r)) p.fillRect(r, Qt::white);
+        p.drawImage(r.topLeft(), image, r);
     }
 
     void mousePressEvent(QMouseEvent* e) override { mouse(e, 0); }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -537,6 +539,43 @@ TEST(HostedWidgets, TheLastFocusChangeOfAMessageStands)
 std::uint32_t titleColour(Hwnd frame)
 {
     return windowWidget(frame)->grab().toImage().pixel(24, 6) & 0xFFFFFF;
+}
+
+// A new title repaints the title bar alone, never the client below it; the
+// same title again repaints nothing (a clock sets its title each minute).
+TEST(Frames, ANewTitleRepaintsTheTitleBarAloneAndTheSameTitleNothing)
+{
+    struct PaintLog : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    };
+    Session s;
+    const StdWindow w = makeFrame();
+    setWindowPos(w.frame, kZTop, 20, 20, 200, 120, kSwpMove | kSwpSize | kSwpShow);
+    s.pump();
+    PaintLog frameLog, clientLog;
+    windowWidget(w.frame)->installEventFilter(&frameLog);
+    windowWidget(w.client)->installEventFilter(&clientLog);
+    s.pump();
+    frameLog.painted = clientLog.painted = QRegion();
+
+    ASSERT_TRUE(setWindowText(w.frame, "21:10 Thursday"));
+    s.pump();
+    EXPECT_FALSE(frameLog.painted.isEmpty());
+    EXPECT_LT(frameLog.painted.boundingRect().bottom(), 30);
+    EXPECT_TRUE(clientLog.painted.isEmpty());
+
+    frameLog.painted = QRegion();
+    ASSERT_TRUE(setWindowText(w.frame, "21:10 Thursday"));
+    s.pump();
+    EXPECT_TRUE(frameLog.painted.isEmpty());
+    EXPECT_EQ(windowText(w.frame), "21:10 Thursday");
+    windowWidget(w.frame)->removeEventFilter(&frameLog);
+    windowWidget(w.client)->removeEventFilter(&clientLog);
 }
 
 TEST(Frames, OnlyTheFrameWithTheKeyboardFocusDrawsItsTitleActive)

@@ -4,14 +4,20 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTimer>
+#include <QWidget>
 
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/gfx/presentation_space.h"
 #include "platform/testing/session.h"
 #include "platform/win/message.h"
 #include "platform/win/timer.h"
+#include "platform/win/widget_host.h"
 #include "platform/win/window.h"
 #include "platform/win/window_state.h"
 
@@ -179,6 +185,55 @@ TEST(Painting, ShowingAParentWhoseSyncPaintChildrenGoAwayWhilePainting)
     ASSERT_TRUE(h);
     setWindowPos(h, kNoWindow, 0, 0, 20, 20, kSwpSize);
     EXPECT_FALSE(isWindow(h));
+}
+
+// Drawing on a window reaches the screen through a repaint of the pels it
+// touched alone: a clock hand drawn each second repaints its thin box,
+// never the whole window.
+TEST(Painting, DrawingRepaintsOnlyTheTouchedRectangleOnTheScreen)
+{
+    Session s;
+    const Hwnd w = makeWindow();   // 40 x 30
+    s.pump();
+    QWidget* widget = windowWidget(w);
+    ASSERT_TRUE(widget);
+    struct PaintLog : QObject {
+        QRegion painted;
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                painted += static_cast<QPaintEvent*>(e)->region();
+                ++paints;
+            }
+            return false;
+        }
+    } log;
+    widget->installEventFilter(&log);
+    s.pump();
+    log.painted = QRegion();
+    log.paints = 0;
+
+    gfx::PresentationSpace ps(*windowSurface(w));
+    ps.setColour(gfx::colour::kRed);
+    ps.setMix(gfx::Mix::ExclusiveOr);
+    ps.move({5, 4});
+    ps.line({12, 20});
+    s.pump();
+    // Surface rows count from the bottom: y 4..20 are Qt rows 9..25.
+    EXPECT_EQ(log.painted, QRegion(5, 30 - 1 - 20, 8, 17));
+    EXPECT_EQ(log.paints, 1);
+    const QImage shown = widget->grab().toImage();
+    EXPECT_EQ(shown.pixel(12, 30 - 1 - 20) & 0xFFFFFFu, windowSurface(w)->pelRgb(12, 20));
+    EXPECT_EQ(shown.pixel(5, 30 - 1 - 4) & 0xFFFFFFu, windowSurface(w)->pelRgb(5, 4));
+    EXPECT_EQ(shown.pixel(30, 5) & 0xFFFFFFu, windowSurface(w)->pelRgb(30, 30 - 1 - 5));
+
+    // Nothing drawn, nothing repainted.
+    log.paints = 0;
+    s.stepClock(1000);
+    s.pump();
+    EXPECT_EQ(log.paints, 0);
+    widget->removeEventFilter(&log);
 }
 
 TEST(Painting, SizeRedrawInvalidatesAllAndEraseFillsWhite)

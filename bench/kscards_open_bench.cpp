@@ -29,8 +29,8 @@ void openFiveThousandCards(benchmark::State& state)
     const minibase::CardWindow w = minibase::createCardWindow({});
     session.pump();
     for (auto _ : state) {
-        dialogs.answerDialog(minibase::kOpenPanelId,
-                             platform::testing::DialogAnswer::select(minibase::kOpenPanelList, 0, minibase::kPanelEnter));
+        dialogs.answerDialog(minibase::kOpenPanelId, platform::testing::DialogAnswer::select(minibase::kOpenPanelList,
+                                                                                             0, minibase::kPanelEnter));
         session.chooseMenu(w.frame, minibase::kCmdOpen);
         session.pump();
     }

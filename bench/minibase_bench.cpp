@@ -60,8 +60,7 @@ void sortFiveThousandKeys(benchmark::State& state)
     for (auto _ : state) {
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = static_cast<std::uint16_t>(i);
-        minibase::sortByKey(order, static_cast<int>(order.size()),
-                            [&](std::uint16_t ref) { return keys[ref].data(); });
+        minibase::sortByKey(order, static_cast<int>(order.size()), [&](std::uint16_t ref) { return keys[ref].data(); });
         benchmark::DoNotOptimize(order.data());
     }
 }

@@ -27,8 +27,8 @@ void fillChainedSheet(minispread::Sheet& sheet)
         const int previous = i - 1;
         const char column = static_cast<char>('A' + previous / kRows);
         const int row = previous % kRows + 1;
-        const std::string formula = std::string(1, column) + "1@" + column + std::to_string(row) + "/" +
-                                    std::to_string(row) + "+1";
+        const std::string formula =
+            std::string(1, column) + "1@" + column + std::to_string(row) + "/" + std::to_string(row) + "+1";
         sheet.enterFormula(i / kRows, i % kRows, formula);
     }
 }

@@ -33,8 +33,8 @@ void writeFullMonth()
         const int day = n % 31 + 1, slot = n / 31;
         const int start = 12 + slot, end = start + 2;
         char times[20];
-        std::snprintf(times, sizeof times, "%02d:%02d  %02d:%02d  %s", start / 2 % 24, start % 2 * 30,
-                      end / 2 % 24, end % 2 * 30, n % 3 ? "  " : "10");
+        std::snprintf(times, sizeof times, "%02d:%02d  %02d:%02d  %s", start / 2 % 24, start % 2 * 30, end / 2 % 24,
+                      end % 2 * 30, n % 3 ? "  " : "10");
         DiaryLine line;
         std::memcpy(line.text, times, std::strlen(times));
         line.setDescription("Entry " + std::to_string(n));
@@ -67,8 +67,8 @@ void buildPicture(benchmark::State& state)
     shown.todayYear = 1989;
     platform::gfx::MemoryBitmap picture(summary::kPictureWidth, summary::kPictureHeight);
     for (auto _ : state) {
-        summary::buildSummaryPicture(picture.space(), shown, mainDiary().index(),
-                                     foundation::programSettings().colours, false);
+        summary::buildSummaryPicture(picture.space(), shown, mainDiary().index(), foundation::programSettings().colours,
+                                     false);
         benchmark::DoNotOptimize(picture.surface().pel(100, 100));
     }
 }

@@ -32,8 +32,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 44100;
-constexpr std::size_t kChunk = kRate / 20;     // 50 ms of samples a read
-constexpr int kThreshold = 300;                // a sample louder than this is sound
+constexpr std::size_t kChunk = kRate / 20;  // 50 ms of samples a read
+constexpr int kThreshold = 300;             // a sample louder than this is sound
 
 double msBetween(Clock::time_point a, Clock::time_point b)
 {
@@ -67,8 +67,10 @@ public:
     ~Listener()
     {
         m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-        if (m_stream) pa_simple_free(m_stream);
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_stream)
+            pa_simple_free(m_stream);
     }
     bool ok() const { return m_stream != nullptr; }
 
@@ -87,12 +89,15 @@ private:
         std::vector<std::int16_t> chunk(kChunk);
         int err = 0;
         while (!m_stop) {
-            if (pa_simple_read(m_stream, chunk.data(), chunk.size() * sizeof(std::int16_t), &err) < 0) return;
+            if (pa_simple_read(m_stream, chunk.data(), chunk.size() * sizeof(std::int16_t), &err) < 0)
+                return;
             const Clock::time_point now = Clock::now();
-            if (!m_armed) continue;
+            if (!m_armed)
+                continue;
             const pa_usec_t latency = pa_simple_get_latency(m_stream, &err);
             for (std::size_t i = 0; i < chunk.size(); ++i) {
-                if (std::abs(int(chunk[i])) < kThreshold) continue;
+                if (std::abs(int(chunk[i])) < kThreshold)
+                    continue;
                 // The sample was recorded this long before the read returned.
                 const double before = double(chunk.size() - i) * 1000.0 / kRate + double(latency) / 1000.0;
                 m_heard = std::max(0.0, msBetween(m_from.load(), now) - before);
@@ -117,14 +122,18 @@ int main(int argc, char** argv)
     int pause = 10, rounds = 3;
     const char* monitor = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--pause")) pause = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--rounds")) rounds = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--monitor")) monitor = argv[i + 1];
+        if (!std::strcmp(argv[i], "--pause"))
+            pause = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--rounds"))
+            rounds = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--monitor"))
+            monitor = argv[i + 1];
     }
     std::unique_ptr<Listener> listener;
     if (monitor) {
         listener = std::make_unique<Listener>(monitor);
-        if (!listener->ok()) return 1;
+        if (!listener->ok())
+            return 1;
     }
     // The program's first tone, as a program gives it soon after it starts.
     platform::tone(440, 30);
@@ -132,8 +141,9 @@ int main(int argc, char** argv)
     for (int r = 1; r <= rounds; ++r) {
         std::this_thread::sleep_for(std::chrono::seconds(pause));
         const Clock::time_point start = Clock::now();
-        if (listener) listener->arm(start);
-        platform::alarm(platform::AlarmKind::Warning);   // 880 Hz for 120 ms
+        if (listener)
+            listener->arm(start);
+        platform::alarm(platform::AlarmKind::Warning);  // 880 Hz for 120 ms
         const double returned = msBetween(start, Clock::now());
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const double heard = listener ? listener->heard() : -1;

@@ -11,8 +11,10 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
-int main(int argc, char** argv) {
-    if (const auto status = foundation::answerInfoOptions(argc, argv, "ksadder")) return *status;
+int main(int argc, char** argv)
+{
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "ksadder"))
+        return *status;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const calculator::StartOptions options = calculator::scanArguments(arguments);
     if (!platform::initWindowSystem(argc, argv)) {
@@ -21,9 +23,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const calculator::CalcWindow window = calculator::createCalcWindow(options);
-    if (!window.frame) return 1;
+    if (!window.frame)
+        return 1;
     platform::Message message;
-    while (platform::getMessage(message)) platform::dispatchMessage(message);
-    if (platform::isWindow(window.frame)) platform::destroyWindow(window.frame);
+    while (platform::getMessage(message))
+        platform::dispatchMessage(message);
+    if (platform::isWindow(window.frame))
+        platform::destroyWindow(window.frame);
     return 0;
 }

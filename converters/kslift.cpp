@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto status = foundation::answerInfoOptions(argc, argv, "kslift")) return *status;
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "kslift"))
+        return *status;
     return converters::runLift(std::cout, converters::nationalHourStyle());
 }

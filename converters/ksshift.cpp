@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto status = foundation::answerInfoOptions(argc, argv, "ksshift")) return *status;
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "ksshift"))
+        return *status;
     return converters::runShift(std::cout);
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const utilities::ArchiveKindInfo* kind : {&utilities::kDiaryArchive, &utilities::kToDoArchive}) {
         utilities::LineTable table(*kind);
-        if (table.load(bytes) != utilities::TableLoad::Loaded) continue;
+        if (table.load(bytes) != utilities::TableLoad::Loaded)
+            continue;
         const int lines = table.count();
         table.find(bytes.substr(0, std::min<std::size_t>(size, 6)), 0);
         table.findWrapping("a", static_cast<std::size_t>(size) % (static_cast<std::size_t>(lines) * kind->stride + 1));
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            : utilities::sortOrderOrDefault(kind->kind, "");
         utilities::sortLines(table, order, context);
         fuzz::check(table.count() == lines, "sorting keeps every line");
-        for (int i = 0; i < lines; ++i) table.clipText(i);
+        for (int i = 0; i < lines; ++i)
+            table.clipText(i);
         const std::string saved = table.saveBytes(bytes);
         fuzz::check(saved.size() >= static_cast<std::size_t>(lines) * 2, "every line is saved");
     }

@@ -25,16 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Quiet quiet;
     minibase::CardStore store(quiet);
     store.setFileName("FUZZ.$$F");
-    if (!store.readFile(1 + (size % 8))) return 0;
-    for (int i = 0; i < store.cardCount() && i < 16; ++i) store.readCard(i);
+    if (!store.readFile(1 + (size % 8)))
+        return 0;
+    for (int i = 0; i < store.cardCount() && i < 16; ++i)
+        store.readCard(i);
     const int count = store.cardCount();
     int expected = count;
-    if (store.addCard({"added", "0123 456", "", "", "", "", "", "|"}) >= 0) ++expected;
-    if (store.cardCount() > 0) store.replaceCard(0, {"replaced", "", "", "", "", "", "", ""});
-    if (store.cardCount() > 1 && store.deleteCard(store.cardCount() - 1)) --expected;
+    if (store.addCard({"added", "0123 456", "", "", "", "", "", "|"}) >= 0)
+        ++expected;
+    if (store.cardCount() > 0)
+        store.replaceCard(0, {"replaced", "", "", "", "", "", "", ""});
+    if (store.cardCount() > 1 && store.deleteCard(store.cardCount() - 1))
+        --expected;
     minibase::CardStore again(quiet);
     again.setFileName("FUZZ.$$F");
-    if (!again.readFile(1)) return 0;
+    if (!again.readFile(1))
+        return 0;
     fuzz::check(again.cardCount() == store.cardCount(), "the file holds the cards the store has");
     (void)expected;
     return 0;

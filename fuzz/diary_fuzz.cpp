@@ -27,16 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.buildIndex();
     std::set<std::tuple<int, int, int>> dates;
     for (const organiser::DiaryIndexEntry& e : store.index().occupied())
-        if (e.isDate() && dates.size() < 8) dates.insert({e.fullYear(), e.month, e.day});
+        if (e.isDate() && dates.size() < 8)
+            dates.insert({e.fullYear(), e.month, e.day});
     for (const auto& [y, m, d] : dates) {
         store.loadDay(d, m, y);
         fuzz::check(store.page().loadedCount <= organiser::kDiaryPageLines, "at most 18 lines a page");
     }
-    if (!store.indexValid()) return 0;
+    if (!store.indexValid())
+        return 0;
     // A new entry on a date of the file (or on a fixed one) and a save.
     int y = 2026, m = 12, d = 24;
-    if (!dates.empty()) std::tie(y, m, d) = *dates.begin();
-    if (!organiser::isValidDate(d, m, y) || !organiser::yearInWindow(y)) return 0;
+    if (!dates.empty())
+        std::tie(y, m, d) = *dates.begin();
+    if (!organiser::isValidDate(d, m, y) || !organiser::yearInWindow(y))
+        return 0;
     store.loadDay(d, m, y);
     const int line = store.page().loadedCount < organiser::kDiaryPageLines ? store.page().loadedCount : 0;
     store.page().lines[line].setDescription("fuzz entry");

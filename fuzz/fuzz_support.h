@@ -21,10 +21,12 @@ namespace fuzz {
 inline void enterScratchDirectory()
 {
     static bool entered = false;
-    if (entered) return;
+    if (entered)
+        return;
     entered = true;
     char pattern[] = "/tmp/kestrel-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
+    if (!mkdtemp(pattern))
+        std::abort();
     std::filesystem::current_path(pattern);
     platform::profile::setPath(std::string(pattern) + "/profile.ini");
     // The scratch directory goes when the process ends normally.
@@ -55,7 +57,8 @@ inline std::string readFile(const char* name)
 // A broken invariant is a finding: say which and stop.
 inline void check(bool ok, const char* what)
 {
-    if (ok) return;
+    if (ok)
+        return;
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }

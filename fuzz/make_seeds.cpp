@@ -4,8 +4,8 @@
 //   fuzz_make_seeds <corpus folder>
 #include "minibase/cardfile/card_store.h"
 #include "minispread/sheet/sheet.h"
-#include "organiser/clock/tune_file.h"
 #include "organiser/archive/archive_file.h"
+#include "organiser/clock/tune_file.h"
 #include "organiser/diary/diary_store.h"
 #include "organiser/notepad/note_pad.h"
 #include "organiser/todolist/todo_list.h"

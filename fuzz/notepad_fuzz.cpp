@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::enterScratchDirectory();
     fuzz::writeInput("FUZZ.$N$", data, size);
     organiser::NotePad pad;
-    if (organiser::loadNoteFile("FUZZ.$N$", pad) != organiser::NoteFileStatus::Ok) return 0;
+    if (organiser::loadNoteFile("FUZZ.$N$", pad) != organiser::NoteFileStatus::Ok)
+        return 0;
     fuzz::check(organiser::saveNoteFile("SAVED.$N$", pad) == organiser::NoteFileStatus::Ok, "a loaded pad saves");
     fuzz::check(fuzz::readFile("SAVED.$N$").size() == 10980, "a note-pad file is 10980 bytes");
     organiser::NotePad again;

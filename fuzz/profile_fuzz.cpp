@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> other = pr::queryString("Kestrel", "DiaryPos");
     const std::optional<std::string> national = pr::queryString("PM_National", "iDate");
     const std::string value = size ? std::string(reinterpret_cast<const char*>(data), size % 40) : " padded ";
-    if (!pr::writeString("Kestrel", "ClockHed", value)) return 0;
+    if (!pr::writeString("Kestrel", "ClockHed", value))
+        return 0;
     fuzz::check(pr::queryString("Kestrel", "ClockHed") == value, "a written value reads back");
     fuzz::check(pr::queryString("Kestrel", "DiaryPos") == other, "other keys keep their values");
     fuzz::check(pr::queryString("PM_National", "iDate") == national, "other sections keep their values");

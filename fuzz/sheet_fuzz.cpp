@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeInput("FUZZ.$$S", data, size);
     Quiet quiet;
     minispread::Sheet sheet(quiet);
-    if (sheet.loadSheet("FUZZ.$$S") != minispread::LoadResult::Loaded) return 0;
+    if (sheet.loadSheet("FUZZ.$$S") != minispread::LoadResult::Loaded)
+        return 0;
     sheet.recalculate(minispread::RecalcOrder::ColumnsFirst);
     fuzz::check(sheet.saveSheet("SAVED.$$S"), "a loaded sheet saves");
     minispread::Sheet again(quiet);

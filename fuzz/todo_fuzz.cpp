@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeInput("FUZZ.$T$", data, size);
     organiser::ToDoList list;
     organiser::clearToDoList(list);
-    if (organiser::loadToDoFile("FUZZ.$T$", list) != organiser::ToDoFileStatus::Ok) return 0;
+    if (organiser::loadToDoFile("FUZZ.$T$", list) != organiser::ToDoFileStatus::Ok)
+        return 0;
     fuzz::check(organiser::saveToDoFile("SAVED.$T$", list) == organiser::ToDoFileStatus::Ok, "a loaded list saves");
     fuzz::check(fuzz::readFile("SAVED.$T$").size() == 9700, "a to-do file is 9700 bytes");
     organiser::ToDoList again;

@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto status = foundation::answerInfoOptions(argc, argv, "kscards")) return *status;
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "kscards"))
+        return *status;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const minibase::StartOptions options = minibase::scanArguments(arguments);
     if (!platform::initWindowSystem(argc, argv)) {

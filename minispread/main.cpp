@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto status = foundation::answerInfoOptions(argc, argv, "ksledger")) return *status;
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "ksledger"))
+        return *status;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const minispread::StartOptions options = minispread::scanArguments(arguments);
     if (!platform::initWindowSystem(argc, argv)) {

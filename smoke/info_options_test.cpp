@@ -18,9 +18,11 @@ TEST(InfoOptionsSmoke, EveryProgramAnswersHelpAndVersionWithoutADisplay)
     smoke::TempDir dir;
     for (const auto& [name, path] : kPrograms) {
         SCOPED_TRACE(name);
-        smoke::Launch launch{path, {"--version"}, dir.path(), {{"DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}}};
+        smoke::Launch launch{
+            path, {"--version"}, dir.path(), {{"DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}}};
         smoke::Finished version = smoke::runToEnd(launch, dir.path(), std::chrono::seconds(20));
-        EXPECT_TRUE(version.ending.exited && version.ending.exitCode == 0) << version.ending.describe() << version.errors;
+        EXPECT_TRUE(version.ending.exited && version.ending.exitCode == 0)
+            << version.ending.describe() << version.errors;
         EXPECT_EQ(version.output.rfind(name + " (Kestrel) ", 0), 0u) << version.output;
         launch.arguments = {"--help"};
         smoke::Finished help = smoke::runToEnd(launch, dir.path(), std::chrono::seconds(20));
@@ -37,7 +39,8 @@ TEST(InfoOptionsSmoke, EveryProgramAnswersHelpAndVersionWithoutADisplay)
 TEST(InfoOptionsSmoke, TheAppStreamDescriptionIsValid)
 {
     const std::string validator = KESTREL_SMOKE_APPSTREAM_VALIDATE;
-    if (validator.empty()) GTEST_SKIP() << "appstreamcli is not installed";
+    if (validator.empty())
+        GTEST_SKIP() << "appstreamcli is not installed";
     smoke::TempDir dir;
     const std::string file =
         std::string(KESTREL_SMOKE_SOURCE_DIR) + "/resources/desktop/metainfo/io.github.kestrel.Kestrel.metainfo.xml";

@@ -3,9 +3,9 @@
 // program in the Kestrel work directory, and the icons in the hicolor theme.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <csignal>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -57,7 +57,10 @@ std::string unescapeString(const std::string& value)
             case 't': out += '\t'; break;
             case 'r': out += '\r'; break;
             case '\\': out += '\\'; break;
-            default: out += '\\'; out += c; break;
+            default:
+                out += '\\';
+                out += c;
+                break;
             }
         } else {
             out += value[i];
@@ -90,7 +93,8 @@ std::optional<std::vector<std::string>> splitExec(const std::string& exec)
                     return std::nullopt;
                 if (exec[i] == '"')
                     break;
-                if (exec[i] == '\\' && i + 1 < exec.size() && std::string("\"`$\\").find(exec[i + 1]) != std::string::npos)
+                if (exec[i] == '\\' && i + 1 < exec.size() &&
+                    std::string("\"`$\\").find(exec[i + 1]) != std::string::npos)
                     ++i;
                 else if (std::string("\"`$\\").find(exec[i]) != std::string::npos)
                     return std::nullopt;
@@ -125,7 +129,8 @@ class Installed {
 public:
     Installed() : m_prefix(m_box.root() / "pre fix$HOME")
     {
-        smoke::Launch l = m_box.launch(KESTREL_SMOKE_CMAKE, {"--install", KESTREL_SMOKE_BUILD_DIR, "--prefix", m_prefix.string()});
+        smoke::Launch l =
+            m_box.launch(KESTREL_SMOKE_CMAKE, {"--install", KESTREL_SMOKE_BUILD_DIR, "--prefix", m_prefix.string()});
         m_result = smoke::runToEnd(l, m_box.captures(), std::chrono::minutes(5));
     }
     const smoke::Sandbox& box() const { return m_box; }
@@ -248,8 +253,8 @@ void checkRealStart(const Installed& in, const std::string& program)
     EXPECT_EQ(fs::read_symlink(proc / "cwd", ec), data / "kestrel");
     child.sendSignal(SIGTERM);
     smoke::Ending end = child.waitFor(std::chrono::seconds(60));
-    EXPECT_TRUE((end.exited && end.exitCode == 0) || (!end.exited && end.signal == SIGTERM))
-        << end.describe() << "\n" << child.errors();
+    EXPECT_TRUE((end.exited && end.exitCode == 0) || (!end.exited && end.signal == SIGTERM)) << end.describe() << "\n"
+                                                                                             << child.errors();
 }
 
 void checkValidator(const Installed& in, const std::string& program)
@@ -257,8 +262,8 @@ void checkValidator(const Installed& in, const std::string& program)
     const std::string validator = KESTREL_SMOKE_DESKTOP_VALIDATE;
     if (validator.empty())
         return;  // desktop-file-utils was not there at configure time
-    smoke::Finished f = smoke::runToEnd(in.box().launch(validator, {in.desktopFile(program).string()}),
-                                        in.box().captures());
+    smoke::Finished f =
+        smoke::runToEnd(in.box().launch(validator, {in.desktopFile(program).string()}), in.box().captures());
     EXPECT_TRUE(f.ending.exited && f.ending.exitCode == 0) << f.ending.describe() << "\n" << f.output << f.errors;
 }
 
@@ -266,7 +271,8 @@ TEST(InstallSmoke, InstallIntoPrefixGivesProgramsEntriesAndIcons)
 {
     Installed in;
     ASSERT_TRUE(in.result().ending.exited && in.result().ending.exitCode == 0)
-        << in.result().ending.describe() << "\n" << in.result().output << in.result().errors;
+        << in.result().ending.describe() << "\n"
+        << in.result().output << in.result().errors;
     checkProgramsInBin(in);
     for (const auto& program : kWindowPrograms) {
         SCOPED_TRACE(program);

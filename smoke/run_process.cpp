@@ -155,8 +155,7 @@ void Child::sendSignal(int signal)
 std::string Child::output() const { return readFile(m_out); }
 std::string Child::errors() const { return readFile(m_err); }
 
-Finished runToEnd(const Launch& launch, const std::filesystem::path& captureDir,
-                  std::chrono::milliseconds limit)
+Finished runToEnd(const Launch& launch, const std::filesystem::path& captureDir, std::chrono::milliseconds limit)
 {
     Child child(launch, captureDir);
     Finished f;

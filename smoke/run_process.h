@@ -40,7 +40,7 @@ struct Ending {
     bool ended = false;  // false: still running when the wait gave up
     bool exited = false;
     int exitCode = -1;
-    int signal = 0;      // the signal that ended it, when it did not exit
+    int signal = 0;  // the signal that ended it, when it did not exit
     std::string describe() const;
 };
 

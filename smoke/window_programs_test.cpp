@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <signal.h>
 #include <map>
 #include <ostream>
+#include <signal.h>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,7 +18,7 @@
 namespace {
 
 struct WindowProgram {
-    std::string name;       // the test's name for the start
+    std::string name;  // the test's name for the start
     std::string path;
     std::vector<std::string> arguments;
 };
@@ -51,8 +51,7 @@ void startStayAndTerminate(const smoke::Sandbox& box, const WindowProgram& progr
     // A loaded machine may be slow to start the program: the program is
     // only expected still to be there after a while, never within a time.
     smoke::Ending early = child.waitFor(std::chrono::seconds(3));
-    ASSERT_FALSE(early.ended) << program.name << " ended by itself: " << early.describe() << "\n"
-                              << child.errors();
+    ASSERT_FALSE(early.ended) << program.name << " ended by itself: " << early.describe() << "\n" << child.errors();
 
     child.sendSignal(SIGTERM);
     smoke::Ending end = child.waitFor(std::chrono::seconds(60));
@@ -79,7 +78,8 @@ TEST_P(WindowProgramSmoke, RunsOnAnXServer)
 {
     smoke::Sandbox box;
     // Xvfb picks a free display and writes its number to standard output.
-    smoke::Launch server = box.launch(KESTREL_SMOKE_XVFB, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    smoke::Launch server =
+        box.launch(KESTREL_SMOKE_XVFB, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
     smoke::Child xvfb(server, box.captures());
     std::string display;
     for (int i = 0; i < 600 && xvfb.running(); ++i) {
@@ -163,17 +163,11 @@ void clockStartsCompanion(const std::string& program, const std::string& argumen
 }
 
 #if defined(KESTREL_SMOKE_KSADDER)
-TEST(CompanionSmoke, ClockStartsTheCalculatorBesideIt)
-{
-    clockStartsCompanion(KESTREL_SMOKE_KSADDER, "/C");
-}
+TEST(CompanionSmoke, ClockStartsTheCalculatorBesideIt) { clockStartsCompanion(KESTREL_SMOKE_KSADDER, "/C"); }
 #endif
 
 #if defined(KESTREL_SMOKE_KSLEDGER)
-TEST(CompanionSmoke, ClockStartsTheMiniSpreadsheetBesideIt)
-{
-    clockStartsCompanion(KESTREL_SMOKE_KSLEDGER, "/S");
-}
+TEST(CompanionSmoke, ClockStartsTheMiniSpreadsheetBesideIt) { clockStartsCompanion(KESTREL_SMOKE_KSLEDGER, "/S"); }
 #endif
 #endif
 

@@ -13,12 +13,12 @@
 namespace calculator {
 
 constexpr int kRollSlots = 200;
-constexpr int kSlotBytes = 25;            // 24 characters and the terminator
+constexpr int kSlotBytes = 25;  // 24 characters and the terminator
 constexpr int kLineCharacters = kSlotBytes - 1;
 constexpr int kVisibleLines = 5;
 constexpr int kBottomViewTop = kRollSlots - kVisibleLines;  // 195
-constexpr int kCurrentLineSlot = kRollSlots;  // the current line counts as slot 200
-constexpr int kMaxTyped = 10;             // characters of one entry
+constexpr int kCurrentLineSlot = kRollSlots;                // the current line counts as slot 200
+constexpr int kMaxTyped = 10;                               // characters of one entry
 constexpr int kMaxLabel = 16;
 
 // One committed line of the roll: a terminated text.

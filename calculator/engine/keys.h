@@ -68,8 +68,6 @@ bool isEntryKey(int code);
 char entryCharacter(int code);
 
 // The four operation keys that wait for a second operand.
-constexpr bool isOperationKey(int code) {
-    return code == 10 || code == 15 || code == 20 || code == 25;
-}
+constexpr bool isOperationKey(int code) { return code == 10 || code == 15 || code == 20 || code == 25; }
 
 }  // namespace calculator

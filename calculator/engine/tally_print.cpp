@@ -14,8 +14,8 @@ std::string rule() { return std::string(kRuleLength, '-') + kCrLf; }
 
 }  // namespace
 
-std::string tallyPrintBytes(const CalcEngine& engine, const TallyPrintSettings& settings,
-                            const std::string& header) {
+std::string tallyPrintBytes(const CalcEngine& engine, const TallyPrintSettings& settings, const std::string& header)
+{
     std::string out = settings.prologue;
     int onPage = 0;
     const int first = engine.firstUsedLine() < 0 ? 0 : engine.firstUsedLine();

@@ -10,9 +10,9 @@
 namespace calculator {
 
 struct TallyPrintSettings {
-    int linesPerPage = 60;        // PrtLines
-    std::string prologue;         // the third printer control string
-    std::string epilogue;         // the fourth printer control string
+    int linesPerPage = 60;  // PrtLines
+    std::string prologue;   // the third printer control string
+    std::string epilogue;   // the fourth printer control string
 };
 
 constexpr int kTallyHeaderWidth = 72;
@@ -21,7 +21,6 @@ constexpr const char* kTallyTitle = "Kestrel Calculator Tally Roll";
 // The whole report, from the oldest used slot to the current line. Each
 // page starts with `header` (the three-line header box of the title at
 // width 72, printed at the time the report began).
-std::string tallyPrintBytes(const CalcEngine& engine, const TallyPrintSettings& settings,
-                            const std::string& header);
+std::string tallyPrintBytes(const CalcEngine& engine, const TallyPrintSettings& settings, const std::string& header);
 
 }  // namespace calculator

@@ -11,8 +11,8 @@
 #include "calculator/engine/tally_print.h"
 #include "calculator/window/layout.h"
 #include "foundation/graphics/graphics_font.h"
-#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/about_panel.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "foundation/print/print_output.h"
@@ -56,13 +56,13 @@ struct CharKey {
     Key key;
 };
 constexpr CharKey kCharKeys[] = {
-    {'0', Key::Digit0}, {'1', Key::Digit1}, {'2', Key::Digit2}, {'3', Key::Digit3},
-    {'4', Key::Digit4}, {'5', Key::Digit5}, {'6', Key::Digit6}, {'7', Key::Digit7},
-    {'8', Key::Digit8}, {'9', Key::Digit9}, {'.', Key::Point},  {'+', Key::Add},
-    {'-', Key::Subtract}, {'*', Key::Multiply}, {'/', Key::Divide}, {'%', Key::Percent},
-    {'=', Key::Equals}, {'\r', Key::Equals}, {'S', Key::SquareRoot}, {'s', Key::SquareRoot},
+    {'0', Key::Digit0},     {'1', Key::Digit1},     {'2', Key::Digit2},     {'3', Key::Digit3},
+    {'4', Key::Digit4},     {'5', Key::Digit5},     {'6', Key::Digit6},     {'7', Key::Digit7},
+    {'8', Key::Digit8},     {'9', Key::Digit9},     {'.', Key::Point},      {'+', Key::Add},
+    {'-', Key::Subtract},   {'*', Key::Multiply},   {'/', Key::Divide},     {'%', Key::Percent},
+    {'=', Key::Equals},     {'\r', Key::Equals},    {'S', Key::SquareRoot}, {'s', Key::SquareRoot},
     {'T', Key::ChangeSign}, {'t', Key::ChangeSign}, {'C', Key::ClearEntry}, {'c', Key::ClearEntry},
-    {'A', Key::AllClear}, {'a', Key::AllClear},
+    {'A', Key::AllClear},   {'a', Key::AllClear},
 };
 
 struct VirtualKeyMap {
@@ -70,9 +70,9 @@ struct VirtualKeyMap {
     Key key;
 };
 constexpr VirtualKeyMap kVirtualKeys[] = {
-    {platform::VirtualKey::Enter, Key::Equals},       {platform::VirtualKey::Newline, Key::Equals},
-    {platform::VirtualKey::F5, Key::MemoryRecall},    {platform::VirtualKey::F6, Key::MemoryMinus},
-    {platform::VirtualKey::F7, Key::MemoryPlus},      {platform::VirtualKey::F8, Key::MemoryClear},
+    {platform::VirtualKey::Enter, Key::Equals},    {platform::VirtualKey::Newline, Key::Equals},
+    {platform::VirtualKey::F5, Key::MemoryRecall}, {platform::VirtualKey::F6, Key::MemoryMinus},
+    {platform::VirtualKey::F7, Key::MemoryPlus},   {platform::VirtualKey::F8, Key::MemoryClear},
 };
 
 struct Settings {
@@ -94,7 +94,8 @@ struct State {
     bool minimised = false;
 };
 
-State& state() {
+State& state()
+{
     static State s;
     return s;
 }
@@ -106,7 +107,8 @@ using foundation::ColourSlot;
 
 int colourOf(ColourSlot slot) { return state().settings.colours[slot]; }
 
-int faceColour(int code) {
+int faceColour(int code)
+{
     switch (keyGroup(code)) {
     case KeyGroup::Numeric: return colourOf(ColourSlot::CalculatorNumericButtons);
     case KeyGroup::Memory: return colourOf(ColourSlot::CalculatorMemoryButtons);
@@ -119,7 +121,8 @@ int faceColour(int code) {
 
 bool canDraw() { return state().ps && !state().minimised; }
 
-void fillBox(const layout::Box& b, int colour) {
+void fillBox(const layout::Box& b, int colour)
+{
     auto& ps = *state().ps;
     ps.setColour(colour);
     ps.move({b.x0, b.y0});
@@ -127,7 +130,8 @@ void fillBox(const layout::Box& b, int colour) {
 }
 
 // Text clipped to `field` (a long error line stays inside its field).
-void drawText(layout::TextAt at, std::string_view text, int colour, const layout::Box& field) {
+void drawText(layout::TextAt at, std::string_view text, int colour, const layout::Box& field)
+{
     auto& ps = *state().ps;
     ps.setColour(colour);
     ps.setClip({field.x0, field.y0, field.x1 - field.x0 + 1, field.y1 - field.y0 + 1});
@@ -135,19 +139,22 @@ void drawText(layout::TextAt at, std::string_view text, int colour, const layout
     ps.setClip({});
 }
 
-void drawKeyLabel(int code, int colour) {
+void drawKeyLabel(int code, int colour)
+{
     const int r = keyRow(code), c = keyColumn(code);
     drawText(layout::keyLabel(r, c), keyLabel(code), colour, layout::keyFrame(r, c));
 }
 
-void drawKey(int code) {
+void drawKey(int code)
+{
     const int r = keyRow(code), c = keyColumn(code);
     fillBox(layout::keyFrame(r, c), colourOf(ColourSlot::PanelEdges));
     fillBox(layout::keyFace(r, c), faceColour(code));
     drawKeyLabel(code, colourOf(ColourSlot::CalculatorButtonText));
 }
 
-void drawRollLines() {
+void drawRollLines()
+{
     const auto& s = state();
     for (int i = 0; i < kVisibleLines; ++i) {
         drawText({layout::kRollX, layout::kRollBaselines[i]}, s.engine.slot(s.engine.viewTop() + i),
@@ -155,9 +162,11 @@ void drawRollLines() {
     }
 }
 
-void updateScrollBar() {
+void updateScrollBar()
+{
     const auto& s = state();
-    if (!s.scrollBar) return;
+    if (!s.scrollBar)
+        return;
     const int first = s.engine.firstUsedLine();
     platform::sendMessage(s.scrollBar, platform::kMsgScrollSetBar, platform::mpFromSShorts(s.engine.viewTop(), 0),
                           platform::mpFromSShorts(std::min(first, kBottomViewTop), kBottomViewTop));
@@ -166,9 +175,11 @@ void updateScrollBar() {
 }
 
 // The drawing half of the engine's redisplay.
-void drawRedisplay() {
+void drawRedisplay()
+{
     updateScrollBar();
-    if (!canDraw()) return;
+    if (!canDraw())
+        return;
     const auto& s = state();
     fillBox(layout::kMemoryField, colourOf(ColourSlot::InputAreaBackground));
     drawText(layout::kMemoryValue, formatPlain(s.engine.memoryValue()), colourOf(ColourSlot::InputAreaText),
@@ -179,13 +190,16 @@ void drawRedisplay() {
 }
 
 // A scroll of the view repaints the lines above the current one only.
-void drawView() {
-    if (!canDraw()) return;
+void drawView()
+{
+    if (!canDraw())
+        return;
     fillBox(layout::kTallyScrollArea, colourOf(ColourSlot::InputAreaBackground));
     drawRollLines();
 }
 
-void paintAll() {
+void paintAll()
+{
     auto& s = state();
     fillBox({0, 0, layout::kClientWidth - 1, layout::kClientHeight - 1}, colourOf(ColourSlot::WindowBackground));
     fillBox(layout::kMemoryFrame, colourOf(ColourSlot::PanelEdges));
@@ -193,8 +207,10 @@ void paintAll() {
     drawText(layout::kMemoryWord, kMemoryWord, colourOf(ColourSlot::CalculatorButtonText), layout::kMemoryFace);
     fillBox(layout::kTallyFrame, colourOf(ColourSlot::PanelEdges));
     fillBox(layout::kTallyFace, colourOf(ColourSlot::PanelFaces));
-    if (s.scrollBar) platform::invalidateRect(s.scrollBar);
-    for (int code = 1; code <= kKeyCount; ++code) drawKey(code);
+    if (s.scrollBar)
+        platform::invalidateRect(s.scrollBar);
+    for (int code = 1; code <= kKeyCount; ++code)
+        drawKey(code);
     s.engine.redisplay();
 }
 
@@ -202,7 +218,8 @@ void paintAll() {
 
 // A key from the mouse or the keyboard: the face flashes while the engine
 // works, then takes back the colour it had.
-void pressKey(int code) {
+void pressKey(int code)
+{
     auto& s = state();
     if (!validKeyCode(code) || !canDraw()) {
         s.engine.press(code);
@@ -214,13 +231,16 @@ void pressKey(int code) {
     fillBox(face, colourOf(ColourSlot::CalculatorFlashBackground));
     drawKeyLabel(code, colourOf(ColourSlot::CalculatorFlashText));
     s.engine.press(code);
-    if (!canDraw()) return;
+    if (!canDraw())
+        return;
     fillBox(face, gfx::validColour(remembered) ? remembered : faceColour(code));
     drawKeyLabel(code, colourOf(ColourSlot::CalculatorButtonText));
 }
 
-void viewChanged(bool changed) {
-    if (!changed) return;
+void viewChanged(bool changed)
+{
+    if (!changed)
+        return;
     drawView();
     auto& s = state();
     if (s.scrollBar) {
@@ -228,7 +248,8 @@ void viewChanged(bool changed) {
     }
 }
 
-bool viewKey(platform::VirtualKey vk) {
+bool viewKey(platform::VirtualKey vk)
+{
     auto& e = state().engine;
     switch (vk) {
     case platform::VirtualKey::Up: viewChanged(e.lineUp()); return true;
@@ -241,11 +262,13 @@ bool viewKey(platform::VirtualKey vk) {
     }
 }
 
-MResult onChar(Hwnd hwnd, MParam mp1, MParam mp2) {
+MResult onChar(Hwnd hwnd, MParam mp1, MParam mp2)
+{
     const auto k = platform::decodeChar(mp1, mp2);
     // Releases, and keys held with Ctrl or Alt (the accelerators), are
     // not the keypad's.
-    if (k.keyUp() || k.deadKey()) return platform::defaultWindowProc(hwnd, Msg::Char, mp1, mp2);
+    if (k.keyUp() || k.deadKey())
+        return platform::defaultWindowProc(hwnd, Msg::Char, mp1, mp2);
     if (k.isChar() && !k.ctrl() && !k.alt()) {
         for (const auto& m : kCharKeys) {
             if (static_cast<unsigned char>(m.character) == k.character) {
@@ -265,7 +288,8 @@ MResult onChar(Hwnd hwnd, MParam mp1, MParam mp2) {
                 return 1;
             }
         }
-        if (viewKey(k.key)) return 1;
+        if (viewKey(k.key))
+            return 1;
     }
     if (k.isChar() && !k.ctrl() && !k.alt()) {
         platform::alarm(platform::AlarmKind::Warning);
@@ -274,16 +298,20 @@ MResult onChar(Hwnd hwnd, MParam mp1, MParam mp2) {
     return platform::defaultWindowProc(hwnd, Msg::Char, mp1, mp2);
 }
 
-MResult onButton1Down(Hwnd hwnd, MParam mp1, MParam mp2) {
+MResult onButton1Down(Hwnd hwnd, MParam mp1, MParam mp2)
+{
     const auto p = platform::mousePoint(mp1);
     const int code = layout::hitTest(p.x, p.y);
-    if (code == 0) return platform::defaultWindowProc(hwnd, Msg::Button1Down, mp1, mp2);
+    if (code == 0)
+        return platform::defaultWindowProc(hwnd, Msg::Button1Down, mp1, mp2);
     pressKey(code);
     return 1;
 }
 
-MResult onVScroll(MParam mp1, MParam mp2) {
-    if (platform::shortLow(mp1) != layout::kScrollBarId) return 0;
+MResult onVScroll(MParam mp1, MParam mp2)
+{
+    if (platform::shortLow(mp1) != layout::kScrollBarId)
+        return 0;
     auto& e = state().engine;
     const int position = platform::sshortLow(mp2);
     switch (static_cast<platform::ScrollCommand>(platform::shortHigh(mp2))) {
@@ -300,11 +328,13 @@ MResult onVScroll(MParam mp1, MParam mp2) {
 
 // --- Commands ----------------------------------------------------------------------
 
-void printTallyRoll(foundation::PrintDestination destination) {
+void printTallyRoll(foundation::PrintDestination destination)
+{
     auto& s = state();
     foundation::Report report;
     // The calculator sends the printer control strings of wide reports.
-    if (!report.begin(destination, foundation::ReportWidth::Wide, s.settings.print, {s.client})) return;
+    if (!report.begin(destination, foundation::ReportWidth::Wide, s.settings.print, {s.client}))
+        return;
     // The clock is read just before the header is written.
     const platform::DateTime now = platform::currentDateTime();
     const std::string month = now.month >= 1 && now.month <= 12 ? s.monthNames[now.month - 1] : std::string();
@@ -315,11 +345,10 @@ void printTallyRoll(foundation::PrintDestination destination) {
     report.end();
 }
 
-void savePlacement() {
-    foundation::savePlacement(state().frame, state().minimised, foundation::keys::CalcPos);
-}
+void savePlacement() { foundation::savePlacement(state().frame, state().minimised, foundation::keys::CalcPos); }
 
-MResult onCommand(MParam mp1) {
+MResult onCommand(MParam mp1)
+{
     auto& s = state();
     switch (platform::shortLow(mp1)) {
     case kCmdClearTallyRoll:
@@ -338,7 +367,8 @@ MResult onCommand(MParam mp1) {
     return 0;
 }
 
-MResult onCreate(Hwnd hwnd) {
+MResult onCreate(Hwnd hwnd)
+{
     auto& s = state();
     s.client = hwnd;
     gfx::Surface* surface = platform::windowSurface(hwnd);
@@ -346,22 +376,25 @@ MResult onCreate(Hwnd hwnd) {
         foundation::errorPanel(platform::kDesktop, kCreateSpaceFailure);
     } else {
         s.ps = std::make_unique<gfx::PresentationSpace>(*surface);
-        if (foundation::loadGraphicsFont(hwnd)) foundation::selectGraphicsFont(*s.ps);
+        if (foundation::loadGraphicsFont(hwnd))
+            foundation::selectGraphicsFont(*s.ps);
     }
     s.engine.setBeep([] { platform::alarm(platform::AlarmKind::Warning); });
     s.engine.setRedisplay(drawRedisplay);
-    s.engine.setErrorLabels({tableString(kDivideByZeroString), tableString(kNegativeRootString),
-                             tableString(kOverflowString)});
+    s.engine.setErrorLabels(
+        {tableString(kDivideByZeroString), tableString(kNegativeRootString), tableString(kOverflowString)});
     s.engine.reset();
     return 0;
 }
 
 // While minimised the window is its desktop icon: a small keypad under a
 // display, in the window's own colours, instead of the layout.
-void paintIcon(Hwnd hwnd) {
+void paintIcon(Hwnd hwnd)
+{
     auto& s = state();
     const auto r = platform::windowRect(hwnd);
-    if (!s.ps || !r || r->width() < 8 || r->height() < 8) return;
+    if (!s.ps || !r || r->width() < 8 || r->height() < 8)
+        return;
     const int w = r->width(), h = r->height();
     fillBox({0, 0, w - 1, h - 1}, colourOf(ColourSlot::WindowBackground));
     fillBox({2, h * 2 / 3, w - 3, h - 3}, colourOf(ColourSlot::InputAreaBackground));
@@ -375,7 +408,8 @@ void paintIcon(Hwnd hwnd) {
     }
 }
 
-MResult onPaint(Hwnd hwnd) {
+MResult onPaint(Hwnd hwnd)
+{
     platform::beginPaint(hwnd);
     if (state().minimised) {
         paintIcon(hwnd);
@@ -386,14 +420,16 @@ MResult onPaint(Hwnd hwnd) {
     return 0;
 }
 
-MResult onDestroy() {
+MResult onDestroy()
+{
     auto& s = state();
     s.ps.reset();
     s.client = s.frame = s.scrollBar = platform::kNoWindow;
     return 0;
 }
 
-MResult calcWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
+MResult calcWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
+{
     switch (msg) {
     case Msg::Create: return onCreate(hwnd);
     case Msg::Paint: return onPaint(hwnd);
@@ -415,33 +451,40 @@ MResult calcWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
 // The keyboard stays with the client: a click on the scroll bar would
 // otherwise leave the view keys (Home, End) with the bar, which has no use
 // for them.
-MResult scrollBarProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2) {
+MResult scrollBarProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
+{
     auto& s = state();
     const MResult result = s.scrollBarProc ? s.scrollBarProc(hwnd, msg, mp1, mp2) : 0;
-    if (msg == Msg::SetFocus && platform::boolOf(mp2) && s.client) platform::setFocus(s.client);
+    if (msg == Msg::SetFocus && platform::boolOf(mp2) && s.client)
+        platform::setFocus(s.client);
     return result;
 }
 
 }  // namespace
 
-StartOptions scanArguments(const std::vector<std::string>& arguments) {
+StartOptions scanArguments(const std::vector<std::string>& arguments)
+{
     StartOptions options;
     for (const auto& a : arguments) {
-        if (a == "/c") options.minimised = true;
-        if (a == "/C") options.minimised = false;
+        if (a == "/c")
+            options.minimised = true;
+        if (a == "/C")
+            options.minimised = false;
     }
     return options;
 }
 
 CalcEngine& calcEngine() { return state().engine; }
 
-CalcWindow createCalcWindow(const StartOptions& options) {
+CalcWindow createCalcWindow(const StartOptions& options)
+{
     auto& s = state();
     s.settings.colours = foundation::readColours(foundation::kColourRulesCalculator);
     s.settings.print = foundation::readPrintSettings();
     s.settings.timeSeparator = foundation::readNationalFormats().timeSeparator;
     s.monthNames.clear();
-    for (int m = 0; m < 12; ++m) s.monthNames.push_back(tableString(kFirstMonthString + m));
+    for (int m = 0; m < 12; ++m)
+        s.monthNames.push_back(tableString(kFirstMonthString + m));
     const std::string className = tableString(kClassNameString);
     s.title = tableString(kTitleString);
     s.minimised = false;
@@ -461,33 +504,35 @@ CalcWindow createCalcWindow(const StartOptions& options) {
     }
     s.frame = w.frame;
     s.client = w.client;
-    s.scrollBar = platform::createScrollBar(w.client, layout::kScrollBarId,
-                                            {layout::kScrollBarX, layout::kScrollBarY, layout::kScrollBarWidth,
-                                             layout::kScrollBarHeight},
-                                            true);
-    if (s.scrollBar) s.scrollBarProc = platform::subclassWindow(s.scrollBar, scrollBarProc);
+    s.scrollBar = platform::createScrollBar(
+        w.client, layout::kScrollBarId,
+        {layout::kScrollBarX, layout::kScrollBarY, layout::kScrollBarWidth, layout::kScrollBarHeight}, true);
+    if (s.scrollBar)
+        s.scrollBarProc = platform::subclassWindow(s.scrollBar, scrollBarProc);
     updateScrollBar();
 
     // The size is always the frame around the fixed client.
     foundation::restorePlacement(w.frame, foundation::keys::CalcPos, true);
     const foundation::WindowPlacement place = foundation::sharedPlacement();
-    const platform::Rect frameRect = platform::calcFrameRect(
-        params.frameFlags, {0, 0, layout::kClientWidth, layout::kClientHeight}, false);
+    const platform::Rect frameRect =
+        platform::calcFrameRect(params.frameFlags, {0, 0, layout::kClientWidth, layout::kClientHeight}, false);
     const int cx = frameRect.width(), cy = frameRect.height();
     if (options.minimised) {
         platform::setRestorePosition(w.frame, {place.x, place.y, cx, cy});
         platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, cx, cy,
                                platform::kSwpMove | platform::kSwpSize);
-        if (place.iconX != -1 && place.iconY != -1) platform::setIconPosition(w.frame, {place.iconX, place.iconY});
+        if (place.iconX != -1 && place.iconY != -1)
+            platform::setIconPosition(w.frame, {place.iconX, place.iconY});
         platform::setWindowPos(w.frame, platform::kZTop, 0, 0, 0, 0, platform::kSwpMinimise | platform::kSwpShow);
     } else {
         platform::setWindowPos(w.frame, platform::kZTop, place.x, place.y, cx, cy,
-                               platform::kSwpMove | platform::kSwpSize | platform::kSwpShow |
-                                   platform::kSwpActivate | platform::kSwpZOrder);
+                               platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
+                                   platform::kSwpZOrder);
     }
 
     foundation::addSavePositionItems(w.frame, kCmdSavePosition, kCmdAbout);
-    if (!platform::addSwitchEntry(w.frame, kSwitchTitle)) foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);
+    if (!platform::addSwitchEntry(w.frame, kSwitchTitle))
+        foundation::errorPanel(platform::kDesktop, kSwitchEntryFailure);
     platform::setFocus(w.client);
     return {w.frame, w.client};
 }

@@ -44,15 +44,15 @@ constexpr int kScrollBarHeight = 89;
 constexpr int kKeyPitchX = 39;
 constexpr int kKeyPitchY = 22;
 
-constexpr Box keyFrame(int row, int column) {
+constexpr Box keyFrame(int row, int column)
+{
     return {7 + kKeyPitchX * column, 95 - kKeyPitchY * row, 43 + kKeyPitchX * column, 115 - kKeyPitchY * row};
 }
-constexpr Box keyFace(int row, int column) {
+constexpr Box keyFace(int row, int column)
+{
     return {8 + kKeyPitchX * column, 98 - kKeyPitchY * row, 40 + kKeyPitchX * column, 114 - kKeyPitchY * row};
 }
-constexpr TextAt keyLabel(int row, int column) {
-    return {13 + kKeyPitchX * column, 101 - kKeyPitchY * row};
-}
+constexpr TextAt keyLabel(int row, int column) { return {13 + kKeyPitchX * column, 101 - kKeyPitchY * row}; }
 
 // The key code under client point (x, y): a point on a key face presses
 // that key; the gaps between keys and everything else give 0.

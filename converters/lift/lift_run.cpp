@@ -16,9 +16,9 @@ constexpr std::size_t kMaxNames = 20;  // names taken per pattern
 
 struct Kind {
     const char* pattern;
-    const char* newEnding;   // replaces the last three characters
+    const char* newEnding;  // replaces the last three characters
     const char* notFound;
-    const char* what;        // "Diary File", ...
+    const char* what;  // "Diary File", ...
     bool countsEntries;
     std::function<std::string(std::string_view, const HourStyle&, int&)> convert;
 };
@@ -37,14 +37,9 @@ void convertOne(std::ostream& out, const Kind& kind, const std::string& name, co
     out << "Converting " << kind.what << "\n";
     std::string old;
     switch (readOldFile(name, old)) {
-    case OldFile::Missing:
-        out << "  Old " << kind.what << " not found! - Conversion Failed\n";
-        return;
-    case OldFile::Unreadable:
-        out << "  Error Opening Old " << kind.what << "! - Conversion Failed\n";
-        return;
-    case OldFile::Read:
-        break;
+    case OldFile::Missing: out << "  Old " << kind.what << " not found! - Conversion Failed\n"; return;
+    case OldFile::Unreadable: out << "  Error Opening Old " << kind.what << "! - Conversion Failed\n"; return;
+    case OldFile::Read: break;
     }
     out << "  Old " << kind.what << " is " << name << "\n";
     std::string newName = name.substr(0, name.size() - 3) + kind.newEnding;
@@ -54,7 +49,8 @@ void convertOne(std::ostream& out, const Kind& kind, const std::string& name, co
         out << "  Error Creating New " << kind.what << "! - Conversion Failed\n";
         return;
     }
-    out << "  New " << kind.what << " is " << newName << "\n" << "    Converting...\n";
+    out << "  New " << kind.what << " is " << newName << "\n"
+        << "    Converting...\n";
     out << "    File Conversion Completed\n";
     if (kind.countsEntries)
         out << "    " << records << " Diary Entries Converted\n";

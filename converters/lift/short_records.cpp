@@ -15,7 +15,7 @@ namespace line = organiser::line_pos;
 using organiser::DiaryRecord;
 
 constexpr int kLine = int(DiaryRecord::kLineOffset);  // where a diary record's line starts
-constexpr int kBarLength = 3;                       // "|" CR LF
+constexpr int kBarLength = 3;                         // "|" CR LF
 
 // The short record's times, alarm and tune (from the start time up to the
 // description) sit as the current line has them, one gap wider before the
@@ -64,8 +64,10 @@ std::string diaryRecordFromShort(std::string_view old, const HourStyle& style)
 {
     std::string rec = blankRecord(DiaryRecord::kSize);
     // Date and start time.
-    rec.replace(0, kLine + short_diary::kTimeLength, old.substr(short_diary::kDate, short_diary::kDateLength + short_diary::kTimeLength));
-    rec.replace(kLine + line::kEndHour, short_diary::kTimeLength, old.substr(short_diary::kEnd, short_diary::kTimeLength));
+    rec.replace(0, kLine + short_diary::kTimeLength,
+                old.substr(short_diary::kDate, short_diary::kDateLength + short_diary::kTimeLength));
+    rec.replace(kLine + line::kEndHour, short_diary::kTimeLength,
+                old.substr(short_diary::kEnd, short_diary::kTimeLength));
     // Alarm, tune, description.
     rec.replace(kLine + kLineAfterEnd, kAlarmToDescriptionEnd, old.substr(kShortAfterEnd, kAlarmToDescriptionEnd));
     // Completion flag and day mark.
@@ -86,8 +88,8 @@ std::string convertShortDiary(std::string_view oldFile, const HourStyle& style, 
     std::string out;
     out.reserve(static_cast<std::size_t>(records) * DiaryRecord::kSize);
     for (int i = 0; i < records; ++i)
-        out += diaryRecordFromShort(oldFile.substr(static_cast<std::size_t>(i) * short_diary::kSize, short_diary::kSize),
-                                    style);
+        out += diaryRecordFromShort(
+            oldFile.substr(static_cast<std::size_t>(i) * short_diary::kSize, short_diary::kSize), style);
     return out;
 }
 
@@ -100,7 +102,8 @@ std::string convertShortToDo(std::string_view oldFile)
         if (at + short_todo::kSize <= oldFile.size()) {
             std::string_view old = oldFile.substr(at, short_todo::kSize);
             rec[todo_record::kPriority] = old[short_todo::kPriority];
-            rec.replace(todo_record::kText, short_todo::kTextLength, old.substr(short_todo::kText, short_todo::kTextLength));
+            rec.replace(todo_record::kText, short_todo::kTextLength,
+                        old.substr(short_todo::kText, short_todo::kTextLength));
             rec[todo_record::kCompletion] = old[short_todo::kCompletion];
         }
         foundation::encodeGraphicEscapes(rec.data(), todo_record::kCompletion);

@@ -33,8 +33,8 @@ std::string shortDiaryRecord(const BinaryDiaryRecord& old)
     std::snprintf(buf, sizeof buf, "%02d/%02d/%02d ", two(old.year), two(old.month), two(old.day));
     out.replace(sd::kDate, sd::kDateLength, buf, sd::kDateLength);
     if (old.startHour != 99) {
-        std::snprintf(buf, sizeof buf, "%02d:%02d %02d:%02d %02d   ", two(old.startHour),
-                      two(old.startMinute), two(old.endHour), two(old.endMinute), two(alarm));
+        std::snprintf(buf, sizeof buf, "%02d:%02d %02d:%02d %02d   ", two(old.startHour), two(old.startMinute),
+                      two(old.endHour), two(old.endMinute), two(alarm));
         out.replace(sd::kStart, kTimesLength, buf, kTimesLength);
         out.replace(sd::kDescription, sd::kDescriptionLength, old.description, sd::kDescriptionLength);
         out[sd::kCompletion] = completed ? 'C' : ' ';

@@ -12,14 +12,14 @@ namespace converters {
 constexpr int kBinaryDiaryRecordSize = 38;
 
 struct BinaryDiaryRecord {
-    std::uint8_t year;        // year - 1900
+    std::uint8_t year;  // year - 1900
     std::uint8_t month;
     std::uint8_t day;
-    std::uint8_t startHour;   // 99: deleted record; 80-89: no start time
+    std::uint8_t startHour;  // 99: deleted record; 80-89: no start time
     std::uint8_t startMinute;
-    std::uint8_t endHour;     // 80-89: no end time
+    std::uint8_t endHour;  // 80-89: no end time
     std::uint8_t endMinute;
-    std::uint8_t alarm;       // bits 0-6 lead minutes (80-89: none), bit 7 completed
+    std::uint8_t alarm;  // bits 0-6 lead minutes (80-89: none), bit 7 completed
     char description[30];
 };
 static_assert(sizeof(BinaryDiaryRecord) == kBinaryDiaryRecordSize);

@@ -13,14 +13,9 @@ int runShift(std::ostream& out)
     out << "Kestrel - Diary File Converter\n\n";
     std::string old;
     switch (readOldFile(kOld, old)) {
-    case OldFile::Missing:
-        out << "Old Diary File not found!\nRun Aborted\n";
-        return 0;
-    case OldFile::Unreadable:
-        out << "Error Opening Old Diary File!\nRun Aborted\n";
-        return 1;
-    case OldFile::Read:
-        break;
+    case OldFile::Missing: out << "Old Diary File not found!\nRun Aborted\n"; return 0;
+    case OldFile::Unreadable: out << "Error Opening Old Diary File!\nRun Aborted\n"; return 1;
+    case OldFile::Read: break;
     }
     out << "Old Diary File is " << kOld << "\n";
     int records = 0;
@@ -29,7 +24,8 @@ int runShift(std::ostream& out)
         out << "Error Creating New Diary File!\nRun Aborted\n";
         return 1;
     }
-    out << "New Diary File is " << kNew << "\n\n" << "Converting...\n\n";
+    out << "New Diary File is " << kNew << "\n\n"
+        << "Converting...\n\n";
     out << "File Conversion Completed\n" << records << " Diary Entries Converted\n";
     return 0;
 }

@@ -11,32 +11,78 @@ using foundation::ColourSlot;
 
 // List order; the names are the ColourTable's own.
 constexpr std::array<ColourSlot, kColourItems> kItemSlots{
-    ColourSlot::WindowBackground, ColourSlot::PanelEdges, ColourSlot::PanelFaces,
-    ColourSlot::InputAreaBackground, ColourSlot::InputAreaText, ColourSlot::Cursor,
-    ColourSlot::ClockDial, ColourSlot::ClockHourHand, ColourSlot::ClockMinsHand,
-    ColourSlot::ClockSecsHand, ColourSlot::ClockAlarmMarker, ColourSlot::ClockAlarmIconForeground,
-    ColourSlot::ClockAlarmIconBackground, ColourSlot::CalendarHeadingBox, ColourSlot::CalendarHeadingMonthText,
-    ColourSlot::CalendarHeadingDayText, ColourSlot::CalendarSurroundIncomplete,
-    ColourSlot::CalendarSurroundCompleted, ColourSlot::CalendarCurrentDayButton,
-    ColourSlot::CalendarWeekdayButtons, ColourSlot::CalendarSatSunButtons, ColourSlot::CalendarPersonalHoliday,
-    ColourSlot::CalendarNationalHoliday, ColourSlot::CalendarOutOfOfficeButtons, ColourSlot::CalendarButtonText,
-    ColourSlot::MthlySummaryBackground1, ColourSlot::MthlySummaryBackground2, ColourSlot::DiaryHeaderBox,
-    ColourSlot::DiaryHeaderBoxLine1, ColourSlot::DiaryHeaderBoxLine2, ColourSlot::DiaryEntryCompleted,
-    ColourSlot::DiaryEntryPersonalHoliday, ColourSlot::DiaryEntryNationalHoliday, ColourSlot::DiaryEntryOutOfOffice,
-    ColourSlot::NotePadBackpages, ColourSlot::NotePadBackpagesText, ColourSlot::NotePadMarkedArea,
-    ColourSlot::MiniBaseHeadings, ColourSlot::MiniBaseInformationText, ColourSlot::CalculatorButtonText,
-    ColourSlot::CalculatorNumericButtons, ColourSlot::CalculatorFunctionButtons,
-    ColourSlot::CalculatorMemoryButtons, ColourSlot::CalculatorFlashBackground, ColourSlot::CalculatorFlashText,
-    ColourSlot::CalculatorTallyRollText, ColourSlot::MiniSpreadHeadingText, ColourSlot::MiniSpreadCurrentCellText,
-    ColourSlot::MiniSpreadCurrentCell, ColourSlot::ToDoListHeadingText, ColourSlot::ToDoListHeadingDate,
-    ColourSlot::ToDoListEntryCompleted, ColourSlot::ToDoListEntryOutstanding,
+    ColourSlot::WindowBackground,
+    ColourSlot::PanelEdges,
+    ColourSlot::PanelFaces,
+    ColourSlot::InputAreaBackground,
+    ColourSlot::InputAreaText,
+    ColourSlot::Cursor,
+    ColourSlot::ClockDial,
+    ColourSlot::ClockHourHand,
+    ColourSlot::ClockMinsHand,
+    ColourSlot::ClockSecsHand,
+    ColourSlot::ClockAlarmMarker,
+    ColourSlot::ClockAlarmIconForeground,
+    ColourSlot::ClockAlarmIconBackground,
+    ColourSlot::CalendarHeadingBox,
+    ColourSlot::CalendarHeadingMonthText,
+    ColourSlot::CalendarHeadingDayText,
+    ColourSlot::CalendarSurroundIncomplete,
+    ColourSlot::CalendarSurroundCompleted,
+    ColourSlot::CalendarCurrentDayButton,
+    ColourSlot::CalendarWeekdayButtons,
+    ColourSlot::CalendarSatSunButtons,
+    ColourSlot::CalendarPersonalHoliday,
+    ColourSlot::CalendarNationalHoliday,
+    ColourSlot::CalendarOutOfOfficeButtons,
+    ColourSlot::CalendarButtonText,
+    ColourSlot::MthlySummaryBackground1,
+    ColourSlot::MthlySummaryBackground2,
+    ColourSlot::DiaryHeaderBox,
+    ColourSlot::DiaryHeaderBoxLine1,
+    ColourSlot::DiaryHeaderBoxLine2,
+    ColourSlot::DiaryEntryCompleted,
+    ColourSlot::DiaryEntryPersonalHoliday,
+    ColourSlot::DiaryEntryNationalHoliday,
+    ColourSlot::DiaryEntryOutOfOffice,
+    ColourSlot::NotePadBackpages,
+    ColourSlot::NotePadBackpagesText,
+    ColourSlot::NotePadMarkedArea,
+    ColourSlot::MiniBaseHeadings,
+    ColourSlot::MiniBaseInformationText,
+    ColourSlot::CalculatorButtonText,
+    ColourSlot::CalculatorNumericButtons,
+    ColourSlot::CalculatorFunctionButtons,
+    ColourSlot::CalculatorMemoryButtons,
+    ColourSlot::CalculatorFlashBackground,
+    ColourSlot::CalculatorFlashText,
+    ColourSlot::CalculatorTallyRollText,
+    ColourSlot::MiniSpreadHeadingText,
+    ColourSlot::MiniSpreadCurrentCellText,
+    ColourSlot::MiniSpreadCurrentCell,
+    ColourSlot::ToDoListHeadingText,
+    ColourSlot::ToDoListHeadingDate,
+    ColourSlot::ToDoListEntryCompleted,
+    ColourSlot::ToDoListEntryOutstanding,
 };
 
 constexpr std::array<ColourChoice, kColourChoices> kChoices{{
-    {"Black", -1}, {"Dark-Blue", 9}, {"Dark-Red", 10}, {"Dark-Pink", 11},
-    {"Dark-Green", 12}, {"Dark-Cyan", 13}, {"Brown", 14}, {"Pale-Gray", 15},
-    {"Dark-Gray", 8}, {"Blue", 1}, {"Red", 2}, {"Pink", 3},
-    {"Green", 4}, {"Cyan", 5}, {"Yellow", 6}, {"White", -2},
+    {"Black", -1},
+    {"Dark-Blue", 9},
+    {"Dark-Red", 10},
+    {"Dark-Pink", 11},
+    {"Dark-Green", 12},
+    {"Dark-Cyan", 13},
+    {"Brown", 14},
+    {"Pale-Gray", 15},
+    {"Dark-Gray", 8},
+    {"Blue", 1},
+    {"Red", 2},
+    {"Pink", 3},
+    {"Green", 4},
+    {"Cyan", 5},
+    {"Yellow", 6},
+    {"White", -2},
 }};
 
 }  // namespace
@@ -46,10 +92,7 @@ ColourSlot colourItemSlot(int item)
     return kItemSlots[static_cast<std::size_t>(std::clamp(item, 0, kColourItems - 1))];
 }
 
-std::string_view colourItemName(int item)
-{
-    return foundation::colourSlotInfo(colourItemSlot(item)).name;
-}
+std::string_view colourItemName(int item) { return foundation::colourSlotInfo(colourItemSlot(item)).name; }
 
 const std::array<ColourChoice, kColourChoices>& colourChoices() { return kChoices; }
 

@@ -12,7 +12,7 @@ namespace customiser {
 
 inline constexpr int kColourItems = 53;
 inline constexpr int kColourChoices = 16;
-inline constexpr int kFirstChoiceId = 260;   // radio buttons 260..275
+inline constexpr int kFirstChoiceId = 260;  // radio buttons 260..275
 
 // The slot item `item` (0..52) edits, in list order.
 foundation::ColourSlot colourItemSlot(int item);
@@ -21,7 +21,7 @@ std::string_view colourItemName(int item);
 
 struct ColourChoice {
     std::string_view text;
-    int value;   // the colour index
+    int value;  // the colour index
 };
 // The choice of radio button 260 + k.
 const std::array<ColourChoice, kColourChoices>& colourChoices();

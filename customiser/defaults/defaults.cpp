@@ -53,15 +53,9 @@ std::string hourValueText(int value, const foundation::NationalFormats& national
     return format("%d", shown) + (hour < 12 ? national.beforeNoon : national.afterNoon);
 }
 
-std::string minuteValueText(int value)
-{
-    return value <= 0 ? std::string(kBlankValue) : format("%2d", value - 1);
-}
+std::string minuteValueText(int value) { return value <= 0 ? std::string(kBlankValue) : format("%2d", value - 1); }
 
-std::string tuneValueText(int value)
-{
-    return value <= 0 ? std::string(kBlankValue) : format("%d", value - 1);
-}
+std::string tuneValueText(int value) { return value <= 0 ? std::string(kBlankValue) : format("%d", value - 1); }
 
 int dialPort(std::string_view dialParm)
 {
@@ -85,7 +79,7 @@ int checkControlText(std::string_view text)
 {
     int error = 0;
     std::size_t numbers = 0;
-    long value = -1;   // -1: no number being read
+    long value = -1;  // -1: no number being read
     auto endNumber = [&] {
         if (value < 0)
             return;

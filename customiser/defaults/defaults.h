@@ -13,9 +13,9 @@ namespace customiser {
 
 // --- To-do -> diary defaults ------------------------------------------------------
 
-inline constexpr int kMaxHourValue = 24;     // 0 Blank, v = hour v - 1
-inline constexpr int kMaxMinuteValue = 60;   // 0 Blank, v = minute v - 1
-inline constexpr int kMaxTuneValue = 10;     // 0 Blank, v = tune v - 1
+inline constexpr int kMaxHourValue = 24;    // 0 Blank, v = hour v - 1
+inline constexpr int kMaxMinuteValue = 60;  // 0 Blank, v = minute v - 1
+inline constexpr int kMaxTuneValue = 10;    // 0 Blank, v = tune v - 1
 inline constexpr std::string_view kBlankValue = "Blank";
 
 struct ToDoDefaults {

@@ -27,8 +27,8 @@ inline constexpr int kMaxDateWidth = 8;
 
 // The samples a preview or title is built from.
 struct HeadingPictures {
-    std::string time;   // the time picture of the national formats
-    std::string date;   // the date picture
+    std::string time;  // the time picture of the national formats
+    std::string date;  // the date picture
 };
 
 class HeadingEditor {
@@ -64,7 +64,7 @@ public:
 private:
     std::array<char, kHeadingFields> m_codes{'5', '5', '5', '5', '5'};
     std::array<char, kHeadingFields> m_widthChars{'0', '0', '0', '0', '0'};
-    std::array<int, 3> m_widths{1, 1, 1};   // time, day, date: 1 before the first opening
+    std::array<int, 3> m_widths{1, 1, 1};  // time, day, date: 1 before the first opening
     bool m_outline = false;
     std::string m_freeText;
 };

@@ -47,9 +47,8 @@ CustomiserSettings readCustomiserSettings()
     s.alarmCount = s.colours.alarmSoundCount() / 3;
 
     s.clockPlacement = {};
-    s.clockPlacementKnown =
-        parseClockPos(foundation::readProfileText(keys::ClockPos, foundation::kClockPosCustomiserDefault),
-                      s.clockPlacement);
+    s.clockPlacementKnown = parseClockPos(
+        foundation::readProfileText(keys::ClockPos, foundation::kClockPosCustomiserDefault), s.clockPlacement);
     s.clockHeading = foundation::readProfileText(keys::ClockHed);
     s.toDoDefaults = foundation::readProfileText(keys::ToDoDft);
     s.dialParm = foundation::readProfileText(keys::DialParm);
@@ -62,7 +61,8 @@ CustomiserSettings readCustomiserSettings()
 
 bool writeColours(const CustomiserSettings& settings)
 {
-    return foundation::writeProfileText(foundation::keys::Colours, formatColours(settings.colours, settings.alarmCount));
+    return foundation::writeProfileText(foundation::keys::Colours,
+                                        formatColours(settings.colours, settings.alarmCount));
 }
 
 bool writeClockPos(const foundation::WindowPlacement& p)

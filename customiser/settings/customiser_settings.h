@@ -35,8 +35,8 @@ struct CustomiserSettings {
     std::string dialParm = "1Dummy";
     std::string hangParm = "HangUp";
     foundation::NationalFormats national;
-    std::string datePicture;   // "88-88-88 "
-    std::string timePicture;   // "88:88am  " or "88:88    "
+    std::string datePicture;  // "88-88-88 "
+    std::string timePicture;  // "88:88am  " or "88:88    "
 };
 
 // Reads every key above (the customiser's defaults and limits) and builds

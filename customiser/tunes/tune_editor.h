@@ -12,13 +12,13 @@
 
 namespace customiser {
 
-inline constexpr int kStaffPositions = 21;   // G5 (0) down to A2 (20)
+inline constexpr int kStaffPositions = 21;  // G5 (0) down to A2 (20)
 inline constexpr int kRestPitch = 6;
 inline constexpr int kMinTempo = 1;
 inline constexpr int kMaxTempo = 300;
 inline constexpr int kLastDurationCode = 15;
 inline constexpr std::size_t kTuneTitleLength = 18;
-inline constexpr int kMsgTuneFileError = 307;   // "ERROR Opening Tune File"
+inline constexpr int kMsgTuneFileError = 307;  // "ERROR Opening Tune File"
 
 enum class Accidental { Natural = 0, Flat = 1, Sharp = 2 };
 

@@ -24,15 +24,15 @@ namespace customiser::window {
 struct State {
     CustomiserSettings settings;
     organiser::TuneTable tunes;
-    HeadingEditor heading;    // keeps the field widths between openings
-    std::string title;        // "Kestrel Customiser"
-    std::string className;    // "KSAdaptClass"
+    HeadingEditor heading;  // keeps the field widths between openings
+    std::string title;      // "Kestrel Customiser"
+    std::string className;  // "KSAdaptClass"
     platform::Hwnd frame;
     platform::Hwnd client;
     std::unique_ptr<platform::gfx::PresentationSpace> ps;
     bool minimised = false;
     bool cursorShown = false;
-    platform::Hwnd tempClock;   // the temporary clock while it is up
+    platform::Hwnd tempClock;  // the temporary clock while it is up
 
     // The tune designer, while it is open.
     TuneEditor designer;
@@ -62,18 +62,18 @@ void blinkCursor();
 void redrawSample();
 
 // --- The editors ------------------------------------------------------------------
-void colourCustomiser();          // colour_dialog.cpp
-void clockHeadingCustomiser();    // heading_dialog.cpp
-void clockPlacement();            // temp_clock.cpp: shows the clock, then
-void askClockPlacement();         // on timer 14 asks for Enter or Cancel
+void colourCustomiser();        // colour_dialog.cpp
+void clockHeadingCustomiser();  // heading_dialog.cpp
+void clockPlacement();          // temp_clock.cpp: shows the clock, then
+void askClockPlacement();       // on timer 14 asks for Enter or Cancel
 bool registerTempClock();
 inline constexpr int kPlacementTimer = 14;
 inline constexpr int kPlacementDelay = 300;
-void alarmSoundLimit();           // defaults_dialogs.cpp
+void alarmSoundLimit();  // defaults_dialogs.cpp
 void toDoDefaults();
 void dialDetails();
 void printerSetup();
-void openTuneDesigner();          // tune_window.cpp
+void openTuneDesigner();  // tune_window.cpp
 bool registerTuneClass();
 
 }  // namespace customiser::window

@@ -74,10 +74,7 @@ bool isCancel(MParam mp1)
 
 namespace {
 
-void savePosition()
-{
-    foundation::savePlacement(state().frame, state().minimised, foundation::keys::CustPos);
-}
+void savePosition() { foundation::savePlacement(state().frame, state().minimised, foundation::keys::CustPos); }
 
 void onCommand(int id)
 {
@@ -92,7 +89,7 @@ void onCommand(int id)
     case kCmdPrinterSetup: printerSetup(); break;
     case kCmdAbout: foundation::aboutPanel(state().client, kAboutDialogId, kAboutVersionStatic); break;
     case kCmdSavePosition: savePosition(); break;
-    default: break;   // F1 (419) does nothing here
+    default: break;  // F1 (419) does nothing here
     }
 }
 

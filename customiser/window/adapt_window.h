@@ -40,7 +40,7 @@ inline constexpr int kCursorTimer = 13;
 inline constexpr int kCursorMilliseconds = 200;
 
 // Dialog buttons the editors share.
-inline constexpr int kButtonSave = 276;    // "Save & Quit" / "Enter"
+inline constexpr int kButtonSave = 276;  // "Save & Quit" / "Enter"
 inline constexpr int kButtonDefaults = 277;
 inline constexpr int kButtonCancel = 278;
 
@@ -50,8 +50,8 @@ inline constexpr int kTitle = 304;
 inline constexpr int kTuneTitle = 305;
 inline constexpr int kTuneClass = 306;
 inline constexpr int kTuneFileError = 307;
-inline constexpr int kTuneHelp = 308;       // joined with 309
-inline constexpr int kClockPlacementQuestion = 350;   // a dialog: Enter and Cancel
+inline constexpr int kTuneHelp = 308;                // joined with 309
+inline constexpr int kClockPlacementQuestion = 350;  // a dialog: Enter and Cancel
 }  // namespace string_id
 
 struct AdaptWindow {

@@ -174,7 +174,7 @@ struct ToDoDialog {
 // --- Mini-Base Dial Parameters ------------------------------------------------------------
 
 struct DialDialog {
-    static constexpr int kFirstPort = 329;   // COM1 .. 332 COM4
+    static constexpr int kFirstPort = 329;  // COM1 .. 332 COM4
     static constexpr int kDialEntry = 333;
     static constexpr int kHangEntry = 334;
     static constexpr int kEntryLimit = 20;
@@ -292,8 +292,10 @@ struct PrinterDialog {
             return;
         }
         // A failed write ends the dialog; what was written stays written.
-        bool ok = reportWrite(foundation::writeProfileText(foundation::keys::PrtLines, foundation::formatPageLength(narrow)));
-        ok = ok && reportWrite(foundation::writeProfileText(foundation::keys::PrtLines2, foundation::formatPageLength(wide)));
+        bool ok =
+            reportWrite(foundation::writeProfileText(foundation::keys::PrtLines, foundation::formatPageLength(narrow)));
+        ok = ok &&
+             reportWrite(foundation::writeProfileText(foundation::keys::PrtLines2, foundation::formatPageLength(wide)));
         for (std::size_t i = 0; ok && i < texts.size(); ++i)
             ok = reportWrite(foundation::writeProfileText(*kKeys[i], texts[i]));
         platform::dismissDialog(dlg, kButtonSave);

@@ -42,10 +42,7 @@ constexpr LengthBar kBars[] = {
     {kDateBar, kDateStatic, kCodeDate, kMaxDateWidth},
 };
 
-HeadingPictures pictures()
-{
-    return {state().settings.timePicture, state().settings.datePicture};
-}
+HeadingPictures pictures() { return {state().settings.timePicture, state().settings.datePicture}; }
 
 struct HeadingDialog {
     std::string copy;

@@ -32,8 +32,8 @@ constexpr Piece text(ColourSlot s, int x, int y, std::string_view t) { return {K
 constexpr Piece line(ColourSlot s, int x0, int y0, int x1, int y1) { return {Kind::Line, s, x0, y0, x1, y1}; }
 
 // A panel: its edge in slot 2 and its face in slot 3.
-#define PANEL(x0, y0, x1, y1) fill(ColourSlot::PanelEdges, x0, y0, x1, y1), \
-                              fill(ColourSlot::PanelFaces, (x0) + 1, (y0) + 1, (x1) - 1, (y1) - 1)
+#define PANEL(x0, y0, x1, y1)                                                                                          \
+    fill(ColourSlot::PanelEdges, x0, y0, x1, y1), fill(ColourSlot::PanelFaces, (x0) + 1, (y0) + 1, (x1)-1, (y1)-1)
 
 using S = ColourSlot;
 constexpr Piece kSample[] = {
@@ -42,8 +42,10 @@ constexpr Piece kSample[] = {
     // Clock: dial, hands, alarm marker and alarm icon.
     PANEL(3, 200, 94, 273),
     fill(S::ClockDial, 8, 206, 62, 268),
-    line(S::ClockHourHand, 35, 237, 35, 256), line(S::ClockHourHand, 36, 237, 36, 256),
-    line(S::ClockMinsHand, 35, 237, 56, 237), line(S::ClockMinsHand, 35, 238, 56, 238),
+    line(S::ClockHourHand, 35, 237, 35, 256),
+    line(S::ClockHourHand, 36, 237, 36, 256),
+    line(S::ClockMinsHand, 35, 237, 56, 237),
+    line(S::ClockMinsHand, 35, 238, 56, 238),
     line(S::ClockSecsHand, 35, 237, 16, 214),
     fill(S::ClockAlarmMarker, 31, 262, 39, 266),
     fill(S::ClockAlarmIconBackground, 66, 226, 90, 256),
@@ -62,12 +64,17 @@ constexpr Piece kSample[] = {
     fill(S::CalendarPersonalHoliday, 143, 218, 154, 232),
     fill(S::CalendarNationalHoliday, 156, 218, 167, 232),
     fill(S::CalendarOutOfOfficeButtons, 169, 218, 180, 232),
-    text(S::CalendarButtonText, 106, 220, "1"), text(S::CalendarButtonText, 119, 220, "2"),
-    text(S::CalendarButtonText, 132, 220, "3"), text(S::CalendarButtonText, 145, 220, "4"),
-    text(S::CalendarButtonText, 158, 220, "5"), text(S::CalendarButtonText, 171, 220, "6"),
+    text(S::CalendarButtonText, 106, 220, "1"),
+    text(S::CalendarButtonText, 119, 220, "2"),
+    text(S::CalendarButtonText, 132, 220, "3"),
+    text(S::CalendarButtonText, 145, 220, "4"),
+    text(S::CalendarButtonText, 158, 220, "5"),
+    text(S::CalendarButtonText, 171, 220, "6"),
     fill(S::CalendarSurroundCompleted, 102, 202, 182, 214),
-    fill(S::CalendarWeekdayButtons, 104, 204, 115, 212), fill(S::CalendarWeekdayButtons, 117, 204, 128, 212),
-    fill(S::CalendarWeekdayButtons, 130, 204, 141, 212), fill(S::CalendarSatSunButtons, 143, 204, 154, 212),
+    fill(S::CalendarWeekdayButtons, 104, 204, 115, 212),
+    fill(S::CalendarWeekdayButtons, 117, 204, 128, 212),
+    fill(S::CalendarWeekdayButtons, 130, 204, 141, 212),
+    fill(S::CalendarSatSunButtons, 143, 204, 154, 212),
 
     // Diary page: the header box and an incomplete line whose letters sit
     // on the holiday and out-of-office backgrounds, and a completed one.
@@ -96,11 +103,14 @@ constexpr Piece kSample[] = {
     fill(S::InputAreaBackground, 144, 140, 182, 192),
     text(S::CalculatorTallyRollText, 150, 176, "123"),
     text(S::InputAreaText, 158, 158, "="),
-    fill(S::CalculatorNumericButtons, 102, 158, 117, 172), fill(S::CalculatorNumericButtons, 121, 158, 136, 172),
+    fill(S::CalculatorNumericButtons, 102, 158, 117, 172),
+    fill(S::CalculatorNumericButtons, 121, 158, 136, 172),
     fill(S::CalculatorFunctionButtons, 102, 140, 117, 154),
     fill(S::CalculatorMemoryButtons, 121, 140, 136, 154),
-    text(S::CalculatorButtonText, 106, 160, "7"), text(S::CalculatorButtonText, 125, 160, "8"),
-    text(S::CalculatorButtonText, 106, 142, "+"), text(S::CalculatorButtonText, 125, 142, "M"),
+    text(S::CalculatorButtonText, 106, 160, "7"),
+    text(S::CalculatorButtonText, 125, 160, "8"),
+    text(S::CalculatorButtonText, 106, 142, "+"),
+    text(S::CalculatorButtonText, 125, 142, "M"),
 
     // Note-pad: back pages, the front page and its marked area.
     PANEL(190, 136, 290, 196),

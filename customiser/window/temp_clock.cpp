@@ -58,7 +58,7 @@ MResult tempClockProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
     switch (msg) {
     case Msg::Paint: paintTempClock(hwnd); return 0;
     case Msg::EraseBackground: return 0;
-    case Msg::Close: return 0;   // closed only by the customiser
+    case Msg::Close: return 0;  // closed only by the customiser
     default: return platform::defaultWindowProc(hwnd, msg, mp1, mp2);
     }
 }
@@ -86,21 +86,17 @@ bool askEnter()
 
 }  // namespace
 
-bool registerTempClock()
-{
-    return platform::registerClass(kTempClockClass, tempClockProc);
-}
+bool registerTempClock() { return platform::registerClass(kTempClockClass, tempClockProc); }
 
 void clockPlacement()
 {
     auto& s = state();
     if (state().tempClock)
-        return;   // one temporary clock at a time
+        return;  // one temporary clock at a time
     platform::StdWindowParams params;
     params.frameFlags = kTempClockFlags;
     params.clientClass = kTempClockClass;
-    const std::string title =
-        clockTitle(s.settings.clockHeading, {s.settings.timePicture, s.settings.datePicture});
+    const std::string title = clockTitle(s.settings.clockHeading, {s.settings.timePicture, s.settings.datePicture});
     params.title = title;
     const platform::StdWindow w = platform::createStdWindow(params);
     if (!w.frame) {

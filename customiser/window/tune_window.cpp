@@ -49,10 +49,7 @@ void message(int id)
 
 // --- Scroll bars -------------------------------------------------------------------
 
-void setBar(int id, int position)
-{
-    platform::scrollSetPos(platform::dialogItem(client(), id), position);
-}
+void setBar(int id, int position) { platform::scrollSetPos(platform::dialogItem(client(), id), position); }
 
 // The value, pitch and note bars show the current note; the tempo bar the tune.
 void updateBars()
@@ -426,24 +423,20 @@ void createChildren(Hwnd clientWindow)
         if (c.kind != platform::ControlKind::PushButton)
             platform::scrollSetBar(child, c.first, c.first, c.last);
         platform::WindowProc& previous = childProcs()[i];
-        previous = platform::subclassWindow(child, [&previous](Hwnd h, Msg m, MParam a, MParam b) {
-            return keepFocus(previous, h, m, a, b);
-        });
+        previous = platform::subclassWindow(
+            child, [&previous](Hwnd h, Msg m, MParam a, MParam b) { return keepFocus(previous, h, m, a, b); });
     }
 }
 
 }  // namespace
 
-bool registerTuneClass()
-{
-    return platform::registerClass(tuneString(string_id::kTuneClass), tuneWindowProc);
-}
+bool registerTuneClass() { return platform::registerClass(tuneString(string_id::kTuneClass), tuneWindowProc); }
 
 void openTuneDesigner()
 {
     auto& s = state();
     if (s.designerFrame)
-        return;   // one designer at a time
+        return;  // one designer at a time
     if (const auto error = s.designer.load())
         message(*error);
     const std::string className = tuneString(string_id::kTuneClass);

@@ -33,9 +33,12 @@ std::string folded(const std::string& line)
     for (std::size_t i = 0; i < line.size();) {
         std::size_t n = 1;
         const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
         if (width + n > 75) {
             out += "\r\n ";
             width = 1;
@@ -53,13 +56,16 @@ std::string vcardOf(const CardText& lines, const CardText& headings)
 {
     std::string fn;
     for (const std::string& l : lines)
-        if (fn.empty()) fn = displayUtf8(l);
+        if (fn.empty())
+            fn = displayUtf8(l);
     std::string note;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string value = displayUtf8(lines[i]);
-        if (value.empty()) continue;
+        if (value.empty())
+            continue;
         const std::string heading = displayUtf8(headings[i]);
-        if (!note.empty()) note += '\n';
+        if (!note.empty())
+            note += '\n';
         note += heading.empty() ? value : heading + ": " + value;
     }
     std::string out = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
@@ -68,17 +74,20 @@ std::string vcardOf(const CardText& lines, const CardText& headings)
         const bool digitsOnly = number.find_first_not_of("0123456789") == std::string::npos;
         out += folded(digitsOnly ? "TEL;VALUE=uri:tel:" + number : "TEL;VALUE=text:" + vcardText(number));
     }
-    if (!note.empty()) out += folded("NOTE:" + vcardText(note));
+    if (!note.empty())
+        out += folded("NOTE:" + vcardText(note));
     out += "END:VCARD\r\n";
     return out;
 }
 
 std::string csvField(std::string_view utf8)
 {
-    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
+    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(utf8);
     std::string out = "\"";
     for (char c : utf8) {
-        if (c == '"') out += '"';
+        if (c == '"')
+            out += '"';
         out += c;
     }
     return out + "\"";
@@ -88,7 +97,8 @@ std::string csvRow(const std::vector<std::string>& fieldsUtf8)
 {
     std::string out;
     for (std::size_t i = 0; i < fieldsUtf8.size(); ++i) {
-        if (i) out += ',';
+        if (i)
+            out += ',';
         out += csvField(fieldsUtf8[i]);
     }
     return out + "\r\n";
@@ -105,7 +115,8 @@ std::string cardsCsv(const std::vector<CardText>& cards, const CardText& heading
     std::string out = csvRow(row);
     for (const CardText& card : cards) {
         row.clear();
-        for (const std::string& l : card) row.push_back(displayUtf8(l));
+        for (const std::string& l : card)
+            row.push_back(displayUtf8(l));
         out += csvRow(row);
     }
     return out;

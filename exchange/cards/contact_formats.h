@@ -10,7 +10,7 @@
 
 namespace exchange {
 
-using CardText = std::array<std::string, 8>;   // the eight lines of a card, code page 437
+using CardText = std::array<std::string, 8>;  // the eight lines of a card, code page 437
 
 // One vCard: FN from the first line, every non-blank line as a line of
 // NOTE (after its heading), each telephone number of the card as TEL.

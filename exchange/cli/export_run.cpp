@@ -35,7 +35,8 @@ enum class Kind { Diary, ToDo, Cards, Sheet, Unknown };
 
 std::string upper(std::string s)
 {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -43,10 +44,14 @@ Kind kindOf(const std::string& name)
 {
     const std::string u = upper(name);
     auto ends = [&](const char* ext) { return u.size() > 4 && u.compare(u.size() - 4, 4, ext) == 0; };
-    if (ends(".$D$")) return Kind::Diary;
-    if (ends(".$T$")) return Kind::ToDo;
-    if (ends(".$$F")) return Kind::Cards;
-    if (ends(".$$S")) return Kind::Sheet;
+    if (ends(".$D$"))
+        return Kind::Diary;
+    if (ends(".$T$"))
+        return Kind::ToDo;
+    if (ends(".$$F"))
+        return Kind::Cards;
+    if (ends(".$$S"))
+        return Kind::Sheet;
     return Kind::Unknown;
 }
 
@@ -60,13 +65,15 @@ struct DataPath {
 DataPath splitPath(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
+    if (slash == std::string::npos)
+        return {".", path};
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 bool enterFolder(const std::string& folder, std::ostream& err)
 {
-    if (::chdir(folder.c_str()) == 0) return true;
+    if (::chdir(folder.c_str()) == 0)
+        return true;
     err << "ksexport: " << folder << ": " << std::error_code(errno, std::generic_category()).message() << "\n";
     return false;
 }
@@ -145,7 +152,8 @@ int exportDiary(const std::string& name, std::string& text, std::ostream& err)
 {
     const foundation::NationalFormats nf = foundation::readNationalFormats();
     const DiaryReadResult read = readDiaryEntries(name, nf.afterNoon.empty() ? 'p' : nf.afterNoon[0]);
-    for (const std::string& w : read.warnings) err << "ksexport: " << platform::cp437::toUtf8(w) << "\n";
+    for (const std::string& w : read.warnings)
+        err << "ksexport: " << platform::cp437::toUtf8(w) << "\n";
     if (!read.ok) {
         err << "ksexport: " << platform::cp437::toUtf8(read.error) << "\n";
         return 1;
@@ -169,7 +177,8 @@ int exportToDo(const std::string& name, std::string& text, std::ostream& err)
     }
     icalcomponent* cal = newCalendar();
     const icaltimetype stamp = stampOf(name);
-    for (const ToDoTask& t : read.tasks) icalcomponent_add_component(cal, toDoEvent(t, stemOf(name), stamp));
+    for (const ToDoTask& t : read.tasks)
+        icalcomponent_add_component(cal, toDoEvent(t, stemOf(name), stamp));
     text = calendarText(cal);
     icalcomponent_free(cal);
     return 0;
@@ -181,7 +190,8 @@ int exportCards(const std::string& name, bool csv, std::string& text, std::ostre
     minibase::CardStore store(messages);
     store.setFileName(name);
     if (!store.readFile(1) || messages.failed()) {
-        if (!messages.failed()) err << "ksexport: " << name << ": no such file\n";
+        if (!messages.failed())
+            err << "ksexport: " << name << ": no such file\n";
         return 1;
     }
     CardText headings;
@@ -189,7 +199,8 @@ int exportCards(const std::string& name, bool csv, std::string& text, std::ostre
     std::vector<CardText> cards;
     for (int i = 0; i < store.cardCount(); ++i) {
         const minibase::CardLines lines = store.readCard(i);
-        if (messages.failed()) return 1;
+        if (messages.failed())
+            return 1;
         CardText card;
         std::copy(lines.begin(), lines.end(), card.begin());
         cards.push_back(card);
@@ -197,7 +208,8 @@ int exportCards(const std::string& name, bool csv, std::string& text, std::ostre
     if (csv) {
         text = cardsCsv(cards, headings);
     } else {
-        for (const CardText& card : cards) text += vcardOf(card, headings);
+        for (const CardText& card : cards)
+            text += vcardOf(card, headings);
     }
     return 0;
 }
@@ -263,7 +275,8 @@ int runImport(const Options& o, std::ostream& out, std::ostream& err)
         return 1;
     }
     const DataPath diary = splitPath(o.diaryFile);
-    if (!enterFolder(diary.folder, err)) return 1;
+    if (!enterFolder(diary.folder, err))
+        return 1;
     // A damaged diary is left as it is.
     if (platform::fileExists(diary.name)) {
         const DiaryReadResult check = readDiaryEntries(diary.name, form.afterNoon);
@@ -277,17 +290,24 @@ int runImport(const Options& o, std::ostream& out, std::ostream& err)
     store.setFileName(diary.name);
     store.setPmCharacter(form.afterNoon);
     store.buildIndex();
-    if (!store.indexValid()) return 1;
+    if (!store.indexValid())
+        return 1;
     const ImportResult result = writeEntries(store, parsed.entries);
     std::set<std::string> said;
     for (const std::string& n : parsed.notes)
-        if (said.insert(n).second) err << "ksexport: " << platform::cp437::toUtf8(n) << "\n";
-    for (const std::string& n : result.notes) err << "ksexport: " << platform::cp437::toUtf8(n) << "\n";
-    if (result.diaryFull) err << "ksexport: " << messageText(organiser::kMsgDiaryFull) << "\n";
-    if (!result.ok) return 1;
+        if (said.insert(n).second)
+            err << "ksexport: " << platform::cp437::toUtf8(n) << "\n";
+    for (const std::string& n : result.notes)
+        err << "ksexport: " << platform::cp437::toUtf8(n) << "\n";
+    if (result.diaryFull)
+        err << "ksexport: " << messageText(organiser::kMsgDiaryFull) << "\n";
+    if (!result.ok)
+        return 1;
     out << "ksexport: " << result.written << " entries imported into " << diary.name;
-    if (result.alreadyThere) out << ", " << result.alreadyThere << " already there";
-    if (result.refused) out << ", " << result.refused << " not imported";
+    if (result.alreadyThere)
+        out << ", " << result.alreadyThere << " already there";
+    if (result.refused)
+        out << ", " << result.refused << " not imported";
     out << "\n";
     return result.refused ? 1 : 0;
 }
@@ -318,7 +338,8 @@ int runKsexport(const Options& o, std::ostream& out, std::ostream& err)
         output = fs::absolute(output, ec).string();
     }
     const DataPath input = splitPath(o.input);
-    if (!enterFolder(input.folder, err)) return 1;
+    if (!enterFolder(input.folder, err))
+        return 1;
     std::string text;
     int status = 1;
     switch (kind) {
@@ -328,7 +349,8 @@ int runKsexport(const Options& o, std::ostream& out, std::ostream& err)
     case Kind::Sheet: status = exportSheet(input.name, text, err); break;
     case Kind::Unknown: break;
     }
-    if (status != 0) return status;
+    if (status != 0)
+        return status;
     return writeOutput(output, text, out, err);
 }
 

@@ -45,7 +45,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
         // (short), else the next argument.
         auto value = [&](const std::string& longName, const std::string& shortName, std::string& into) -> int {
             if (a == longName || (!shortName.empty() && a == shortName)) {
-                if (i + 1 >= args.size()) return -1;
+                if (i + 1 >= args.size())
+                    return -1;
                 into = args[++i];
                 return 1;
             }
@@ -61,16 +62,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
         };
         int r = 0;
         if ((r = value("--output", "-o", o.output)) != 0) {
-            if (r < 0) return fail("option '" + a + "' needs a file name");
+            if (r < 0)
+                return fail("option '" + a + "' needs a file name");
             continue;
         }
         if ((r = value("--import-ics", "", o.icsFile)) != 0) {
-            if (r < 0) return fail("option '" + a + "' needs a file name");
+            if (r < 0)
+                return fail("option '" + a + "' needs a file name");
             importing = true;
             continue;
         }
         if ((r = value("--to", "", o.diaryFile)) != 0) {
-            if (r < 0) return fail("option '" + a + "' needs a file name");
+            if (r < 0)
+                return fail("option '" + a + "' needs a file name");
             continue;
         }
         if (a == "--csv") {
@@ -90,12 +94,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
         }
     }
     if (importing) {
-        if (!operands.empty()) return fail("--import-ics takes no other file");
-        if (o.diaryFile.empty()) return fail("--import-ics needs --to DIARY.$D$");
+        if (!operands.empty())
+            return fail("--import-ics takes no other file");
+        if (o.diaryFile.empty())
+            return fail("--import-ics needs --to DIARY.$D$");
         o.command = Command::Import;
     } else {
-        if (!o.diaryFile.empty()) return fail("--to is only for --import-ics");
-        if (operands.size() != 1) return fail(operands.empty() ? "no file named" : "more than one file named");
+        if (!o.diaryFile.empty())
+            return fail("--to is only for --import-ics");
+        if (operands.size() != 1)
+            return fail(operands.empty() ? "no file named" : "more than one file named");
         o.input = operands[0];
     }
     p.ok = true;

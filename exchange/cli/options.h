@@ -20,7 +20,7 @@ struct Options {
 
 struct ParsedOptions {
     bool ok = false;
-    std::string error;         // the usage fault, for standard error
+    std::string error;  // the usage fault, for standard error
     Options options;
 };
 

@@ -31,13 +31,15 @@ std::string entryTextFromUtf8(std::string_view utf8)
 {
     std::string text = platform::cp437::fromUtf8(utf8);
     for (char& c : text)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
     // Control codes start glyph pairs of the graphics font and 0xFE starts
     // an escape: a foreign text never brings one in by accident. The four
     // card suits are single glyphs with the same pictures and stay.
     for (char& c : text) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if ((b < 0x20 && (b < 3 || b > 6)) || b == 0xFE) c = '?';
+        if ((b < 0x20 && (b < 3 || b > 6)) || b == 0xFE)
+            c = '?';
     }
     return text;
 }
@@ -51,7 +53,8 @@ std::string entryTextOf(const char* summary, const char* exact)
     const std::string title = summary ? summary : "";
     if (exact) {
         std::string text = entryTextFromFileUtf8(exact);
-        if (trimmed(displayUtf8(text)) == trimmed(title)) return text;
+        if (trimmed(displayUtf8(text)) == trimmed(title))
+            return text;
     }
     return entryTextFromUtf8(title);
 }

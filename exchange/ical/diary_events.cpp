@@ -42,7 +42,8 @@ const char* findX(icalcomponent* c, std::string_view name)
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
          p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
         const char* n = icalproperty_get_x_name(p);
-        if (n && name == n) return icalproperty_get_x(p);
+        if (n && name == n)
+            return icalproperty_get_x(p);
     }
     return nullptr;
 }
@@ -70,7 +71,8 @@ icaltimetype floatingTime(int day, int month, int year, int hour, int minute)
 // UTC and zoned times are converted, floating times and dates stay.
 icaltimetype toLocal(icaltimetype t)
 {
-    if (t.is_date || (!icaltime_is_utc(t) && !t.zone)) return t;
+    if (t.is_date || (!icaltime_is_utc(t) && !t.zone))
+        return t;
     const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -99,9 +101,11 @@ void putTime(char* text, int hourPos, int meridianPos, int hour, int minute, con
 int alarmLead(icalcomponent* event, std::vector<std::string>& notes, const std::string& what)
 {
     icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
-    if (!alarm) return -1;
+    if (!alarm)
+        return -1;
     icalproperty* p = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
-    if (!p) return -1;
+    if (!p)
+        return -1;
     const icaltriggertype trigger = icalproperty_get_trigger(p);
     icalparameter* related = icalproperty_get_first_parameter(p, ICAL_RELATED_PARAMETER);
     const bool fromEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
@@ -135,7 +139,9 @@ std::string diaryUid(const std::string& fileStem, const DiaryEntry& entry)
     std::snprintf(buf, sizeof buf, "%04d%02d%02d-%d", entry.year, entry.month, entry.day, entry.recordNumber);
     std::string stem;
     for (char c : fileStem)
-        stem += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '_';
+        stem += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                    : '_';
     return "kestrel-" + stem + "-" + buf + "@kestrel.invalid";
 }
 
@@ -164,7 +170,8 @@ icalcomponent* diaryEvent(const DiaryEntry& entry, const std::string& uid, icalt
     }
     const std::string summary = displayUtf8(line.description());
     // An entry of only a day mark has no text; an empty SUMMARY is not valid.
-    if (!summary.empty()) icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
+    if (!summary.empty())
+        icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
     const std::string exact = fileFormUtf8(line.description());
     // Glyph pictures and escapes do not survive the display form: the exact
     // text goes along for the diaries that read it back.
@@ -172,13 +179,17 @@ icalcomponent* diaryEvent(const DiaryEntry& entry, const std::string& uid, icalt
     const bool escaped = std::any_of(d.begin(), d.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0xFE;
     });
-    if (exact != summary || escaped) addX(event, kTextProperty, exact);
+    if (exact != summary || escaped)
+        addX(event, kTextProperty, exact);
     icalcomponent_add_property(event, icalproperty_new_status(ICAL_STATUS_CONFIRMED));
-    if (line.completion() == organiser::kCompleted) addX(event, kCompletedProperty, "TRUE");
+    if (line.completion() == organiser::kCompleted)
+        addX(event, kCompletedProperty, "TRUE");
     for (const MarkCategory& m : kMarkCategories)
-        if (line.dayMark() == m.mark) icalcomponent_add_property(event, icalproperty_new_categories(m.category));
+        if (line.dayMark() == m.mark)
+            icalcomponent_add_property(event, icalproperty_new_categories(m.category));
     const char tune = line.text[pos::kTune];
-    if (tune >= '0' && tune <= '9') addX(event, kTuneProperty, std::string(1, tune));
+    if (tune >= '0' && tune <= '9')
+        addX(event, kTuneProperty, std::string(1, tune));
     const char* lead = line.text + pos::kAlarmLead;
     if (lead[0] >= '0' && lead[0] <= '9' && lead[1] >= '0' && lead[1] <= '9') {
         icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
@@ -187,7 +198,8 @@ icalcomponent* diaryEvent(const DiaryEntry& entry, const std::string& uid, icalt
         trigger.time = icaltime_null_time();
         trigger.duration = icaldurationtype_from_int(-((lead[0] - '0') * 10 + (lead[1] - '0')) * 60);
         icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-        icalcomponent_add_property(alarm, icalproperty_new_description(summary.empty() ? "Kestrel alarm" : summary.c_str()));
+        icalcomponent_add_property(alarm,
+                                   icalproperty_new_description(summary.empty() ? "Kestrel alarm" : summary.c_str()));
         icalcomponent_add_component(event, alarm);
     }
     return event;
@@ -216,16 +228,19 @@ organiser::DiaryLine eventLine(icalcomponent* event, icaltimetype start, icaltim
             const std::size_t comma = std::min(value.find(',', from), value.size());
             const std::string_view one = value.substr(from, comma - from);
             for (const MarkCategory& m : kMarkCategories)
-                if (sameText(one, m.category)) line.text[pos::kDayMark] = m.mark;
+                if (sameText(one, m.category))
+                    line.text[pos::kDayMark] = m.mark;
             from = comma + 1;
         }
     }
     const char* completed = findX(event, kCompletedProperty);
-    if (completed && sameText(completed, "TRUE")) line.text[pos::kCompletion] = organiser::kCompleted;
+    if (completed && sameText(completed, "TRUE"))
+        line.text[pos::kCompletion] = organiser::kCompleted;
 
     if (!start.is_date) {
         putTime(line.text, pos::kStartHour, pos::kStartMeridian, start.hour, start.minute, form);
-        if (hasEnd && !end.is_date) putTime(line.text, pos::kEndHour, pos::kEndMeridian, end.hour, end.minute, form);
+        if (hasEnd && !end.is_date)
+            putTime(line.text, pos::kEndHour, pos::kEndMeridian, end.hour, end.minute, form);
         const int lead = alarmLead(event, notes, what);
         if (lead >= 0) {
             line.text[pos::kAlarmLead] = static_cast<char>('0' + lead / 10);
@@ -233,9 +248,11 @@ organiser::DiaryLine eventLine(icalcomponent* event, icaltimetype start, icaltim
         }
     }
     const char* tune = findX(event, kTuneProperty);
-    if (tune && tune[0] >= '0' && tune[0] <= '9' && tune[1] == 0) line.text[pos::kTune] = tune[0];
+    if (tune && tune[0] >= '0' && tune[0] <= '9' && tune[1] == 0)
+        line.text[pos::kTune] = tune[0];
     // An event without a title still stands in the diary.
-    if (line.isEmpty()) line.setDescription("?");
+    if (line.isEmpty())
+        line.setDescription("?");
     return line;
 }
 
@@ -255,8 +272,7 @@ std::vector<ImportedEntry> eventEntries(icalcomponent* event, icalcomponent* /*c
         return out;
     }
     const icaltimetype end = icalcomponent_get_dtend(event);
-    const bool hasEnd = !icaltime_is_null_time(end) && !start.is_date &&
-                        icaltime_compare(end, start) > 0;
+    const bool hasEnd = !icaltime_is_null_time(end) && !start.is_date && icaltime_compare(end, start) > 0;
     const icaldurationtype length = hasEnd ? icaltime_subtract(end, start) : icaldurationtype_null_duration();
 
     std::vector<icaltimetype> starts;
@@ -273,13 +289,16 @@ std::vector<ImportedEntry> eventEntries(icalcomponent* event, icalcomponent* /*c
         // yields no usable date.
         for (int guard = 0; it && guard < 10000 && static_cast<int>(starts.size()) < kMaxOccurrences; ++guard) {
             const icaltimetype next = icalrecur_iterator_next(it);
-            if (icaltime_is_null_time(next) || next.year > organiser::kLastYear) break;
+            if (icaltime_is_null_time(next) || next.year > organiser::kLastYear)
+                break;
             const bool skip = std::any_of(excluded.begin(), excluded.end(), [&](const icaltimetype& x) {
                 return x.is_date ? icaltime_compare_date_only(x, next) == 0 : icaltime_compare(x, next) == 0;
             });
-            if (!skip) starts.push_back(next);
+            if (!skip)
+                starts.push_back(next);
         }
-        if (it) icalrecur_iterator_free(it);
+        if (it)
+            icalrecur_iterator_free(it);
         if (static_cast<int>(starts.size()) == kMaxOccurrences)
             notes.push_back(what + ": a repeating event is imported with its first 50 occurrences");
     }
@@ -299,8 +318,8 @@ std::vector<ImportedEntry> eventEntries(icalcomponent* event, icalcomponent* /*c
         out.push_back(entry);
     }
     if (outside)
-        notes.push_back(what + ": " + std::to_string(outside) +
-                        (outside == 1 ? " date is" : " dates are") + " outside 1989-2088 and not imported");
+        notes.push_back(what + ": " + std::to_string(outside) + (outside == 1 ? " date is" : " dates are") +
+                        " outside 1989-2088 and not imported");
     return out;
 }
 

@@ -18,7 +18,8 @@ namespace {
 bool digits(const char* p, int n)
 {
     for (int i = 0; i < n; ++i)
-        if (p[i] < '0' || p[i] > '9') return false;
+        if (p[i] < '0' || p[i] > '9')
+            return false;
     return true;
 }
 
@@ -33,9 +34,10 @@ DiaryReadResult readDiaryEntries(const std::string& fileName, char pmCharacter)
     std::string bytes;
     const platform::FileStatus status = platform::readWholeFile(fileName, bytes);
     if (status != platform::FileStatus::Ok) {
-        result.error = fileName + ": " +
-                       (status == platform::FileStatus::NotFound ? std::string("no such file")
-                                                                 : platform::takeLastError().value_or("cannot be read"));
+        result.error =
+            fileName + ": " +
+            (status == platform::FileStatus::NotFound ? std::string("no such file")
+                                                      : platform::takeLastError().value_or("cannot be read"));
         return result;
     }
     if (bytes.size() % DiaryRecord::kSize != 0) {
@@ -61,7 +63,8 @@ DiaryReadResult readDiaryEntries(const std::string& fileName, char pmCharacter)
         foundation::decodeGraphicEscapes(record.bytes, DiaryRecord::kBarOffset);
         DiaryEntry entry;
         entry.line = record.line();
-        if (entry.line.isEmpty()) continue;  // a free record
+        if (entry.line.isEmpty())
+            continue;  // a free record
         entry.year = organiser::fullYearOfTwoDigits(number(b));
         entry.month = number(b + 3);
         entry.day = number(b + 6);

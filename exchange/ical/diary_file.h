@@ -13,18 +13,18 @@ namespace exchange {
 struct DiaryEntry {
     int day = 0;
     int month = 0;
-    int year = 0;          // full year, 1989-2088
+    int year = 0;  // full year, 1989-2088
     int recordNumber = 0;
-    int startHour = -1;    // 24-hour clock; -1 without start time
+    int startHour = -1;  // 24-hour clock; -1 without start time
     int startMinute = 0;
-    int endHour = -1;      // -1 without end time
+    int endHour = -1;  // -1 without end time
     int endMinute = 0;
     organiser::DiaryLine line;
 };
 
 struct DiaryReadResult {
     bool ok = false;
-    std::string error;     // why the file was refused (damaged, unreadable)
+    std::string error;  // why the file was refused (damaged, unreadable)
     std::vector<std::string> warnings;
     std::vector<DiaryEntry> entries;
 };

@@ -55,7 +55,8 @@ ParsedCalendar parseCalendar(std::string_view icsText, const LineForm& form)
         for (icalcomponent* c = icalcomponent_get_first_component(bad, ICAL_ANY_COMPONENT); !p && c;
              c = icalcomponent_get_next_component(bad, ICAL_ANY_COMPONENT))
             p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY);
-        out.error = std::string("damaged calendar: ") + (p && icalproperty_get_xlicerror(p) ? icalproperty_get_xlicerror(p) : "unreadable lines");
+        out.error = std::string("damaged calendar: ") +
+                    (p && icalproperty_get_xlicerror(p) ? icalproperty_get_xlicerror(p) : "unreadable lines");
         return out;
     }
     const icalcomponent_kind kind = icalcomponent_isa(root.get());
@@ -77,21 +78,24 @@ ImportResult writeEntries(organiser::DiaryStore& store, const std::vector<Import
 {
     ImportResult result;
     organiser::DiaryRecordWriter writer(store);
-    if (!writer.isOpen()) return result;
+    if (!writer.isOpen())
+        return result;
 
     // What each day already holds, read before anything is written (the
     // index is sorted again only when the writer closes).
     std::map<DateKey, std::vector<organiser::DiaryLine>> days;
     for (const ImportedEntry& e : entries) {
         const DateKey key{e.year, e.month, e.day};
-        if (days.count(key)) continue;
+        if (days.count(key))
+            continue;
         std::vector<organiser::DiaryLine>& lines = days[key];
         const int first = store.index().firstSlotOn(e.day, e.month, e.year);
         for (int slot = first; slot >= 0 && slot < store.index().recordCount &&
                                store.index().slots[slot].sameDate(e.day, e.month, e.year);
              ++slot) {
             organiser::DiaryLine line;
-            if (!writer.read(slot, line)) return result;
+            if (!writer.read(slot, line))
+                return result;
             lines.push_back(line);
         }
     }
@@ -99,7 +103,8 @@ ImportResult writeEntries(organiser::DiaryStore& store, const std::vector<Import
     for (const ImportedEntry& e : entries) {
         std::vector<organiser::DiaryLine>& lines = days[{e.year, e.month, e.day}];
         bool there = false;
-        for (const organiser::DiaryLine& l : lines) there = there || l == e.line;
+        for (const organiser::DiaryLine& l : lines)
+            there = there || l == e.line;
         if (there) {
             ++result.alreadyThere;
             continue;
@@ -120,11 +125,13 @@ ImportResult writeEntries(organiser::DiaryStore& store, const std::vector<Import
             ++result.refused;
             continue;
         }
-        if (!writer.write(slot, e.day, e.month, e.year, e.line)) return result;
+        if (!writer.write(slot, e.day, e.month, e.year, e.line))
+            return result;
         lines.push_back(e.line);
         ++result.written;
     }
-    if (!writer.close()) return result;
+    if (!writer.close())
+        return result;
     result.diaryFull = full;
     result.ok = true;
     return result;

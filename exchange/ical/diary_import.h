@@ -20,8 +20,8 @@ namespace exchange {
 
 struct ParsedCalendar {
     bool ok = false;
-    std::string error;                  // the file is not a calendar libical reads cleanly
-    std::vector<ImportedEntry> entries; // in the file's order
+    std::string error;                   // the file is not a calendar libical reads cleanly
+    std::vector<ImportedEntry> entries;  // in the file's order
     std::vector<std::string> notes;
 };
 
@@ -29,11 +29,11 @@ struct ParsedCalendar {
 ParsedCalendar parseCalendar(std::string_view icsText, const LineForm& form);
 
 struct ImportResult {
-    bool ok = false;       // false: the diary could not be opened or written
+    bool ok = false;  // false: the diary could not be opened or written
     int written = 0;
     int alreadyThere = 0;
-    int refused = 0;       // a full day or a full diary
-    bool diaryFull = false; // 1024 records: the rest was refused
+    int refused = 0;         // a full day or a full diary
+    bool diaryFull = false;  // 1024 records: the rest was refused
     std::vector<std::string> notes;
 };
 

@@ -42,7 +42,8 @@ const char* findX(icalcomponent* c, std::string_view name)
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
          p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
         const char* n = icalproperty_get_x_name(p);
-        if (n && name == n) return icalproperty_get_x(p);
+        if (n && name == n)
+            return icalproperty_get_x(p);
     }
     return nullptr;
 }
@@ -60,7 +61,8 @@ int priorityDigit(const std::string& code)
 std::optional<std::string_view> unbracket(const char* value)
 {
     const std::string_view v = value ? value : "";
-    if (v.size() < 2 || v.front() != '[' || v.back() != ']') return std::nullopt;
+    if (v.size() < 2 || v.front() != '[' || v.back() != ']')
+        return std::nullopt;
     return v.substr(1, v.size() - 2);
 }
 
@@ -91,23 +93,25 @@ ToDoReadResult readToDoTasks(const std::string& fileName, char dateOrder)
     std::string bytes;
     const platform::FileStatus status = platform::readWholeFile(fileName, bytes);
     if (status != platform::FileStatus::Ok) {
-        result.error = fileName + ": " +
-                       (status == platform::FileStatus::NotFound ? std::string("no such file")
-                                                                 : platform::takeLastError().value_or("cannot be read"));
+        result.error =
+            fileName + ": " +
+            (status == platform::FileStatus::NotFound ? std::string("no such file")
+                                                      : platform::takeLastError().value_or("cannot be read"));
         return result;
     }
     // The to-do list always writes its 50 records whole: anything else is
     // not a list exchange should guess at.
     if (bytes.size() != sizeof(organiser::ToDoList)) {
-        result.error = fileName + ": damaged to-do list (" + std::to_string(bytes.size()) +
-                       " bytes, not 50 records of 194)";
+        result.error =
+            fileName + ": damaged to-do list (" + std::to_string(bytes.size()) + " bytes, not 50 records of 194)";
         return result;
     }
     for (int slot = 0; slot < organiser::kToDoRows; ++slot) {
         organiser::ToDoRecord record;
         std::memcpy(record.bytes, bytes.data() + slot * organiser::ToDoRecord::kSize, organiser::ToDoRecord::kSize);
         foundation::decodeGraphicEscapes(record.bytes, kEdited);
-        if (record.isEmpty()) continue;
+        if (record.isEmpty())
+            continue;
         result.tasks.push_back(taskOfRecord({record.bytes, kEdited}, slot, dateOrder));
     }
     result.ok = true;
@@ -119,14 +123,17 @@ icalcomponent* toDoEvent(const ToDoTask& task, const std::string& fileStem, ical
     icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);
     std::string stem;
     for (char c : fileStem)
-        stem += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '_';
+        stem += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                    : '_';
     const std::string uid = "kestrel-" + stem + "-task-" + std::to_string(task.slot) + "@kestrel.invalid";
     icalcomponent_add_property(todo, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(todo, icalproperty_new_dtstamp(stamp));
     const std::string summary = displayUtf8(task.description);
     icalcomponent_add_property(todo, icalproperty_new_summary(summary.c_str()));
     const int priority = priorityDigit(task.priority);
-    if (priority) icalcomponent_add_property(todo, icalproperty_new_priority(priority));
+    if (priority)
+        icalcomponent_add_property(todo, icalproperty_new_priority(priority));
     if (task.dueDay) {
         icaltimetype due = icaltime_null_date();
         due.year = task.dueYear;
@@ -134,11 +141,12 @@ icalcomponent* toDoEvent(const ToDoTask& task, const std::string& fileStem, ical
         due.day = task.dueDay;
         icalcomponent_add_property(todo, icalproperty_new_due(due));
     }
-    icalcomponent_add_property(todo, icalproperty_new_status(task.completed ? ICAL_STATUS_COMPLETED
-                                                                           : ICAL_STATUS_NEEDSACTION));
+    icalcomponent_add_property(
+        todo, icalproperty_new_status(task.completed ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
     // What the standard properties leave out, after them.
     const std::string exact = fileFormUtf8(task.description);
-    if (exact != summary) addX(todo, kTextProperty, exact);
+    if (exact != summary)
+        addX(todo, kTextProperty, exact);
     // Any code but a digit followed by a blank goes along as it stands.
     const bool plainDigit = priority && task.priority == std::string(1, static_cast<char>('0' + priority)) + " ";
     if (!plainDigit && !trimRight(task.priority).empty())
@@ -160,7 +168,8 @@ bool taskRecordText(icalcomponent* todo, const foundation::NationalFormats& form
         notes.push_back(what + ": the text is cut to 180 characters");
         text.resize(kDescriptionLength);
     }
-    if (text.find_first_not_of(' ') == std::string::npos) text = "?";
+    if (text.find_first_not_of(' ') == std::string::npos)
+        text = "?";
     record.replace(kDescription, text.size(), text);
 
     const char* code = findX(todo, kPriorityProperty);

@@ -18,14 +18,14 @@
 namespace exchange {
 
 struct ToDoTask {
-    int slot = 0;             // 0..49, the place in the list
-    std::string priority;     // the two characters as stored
-    int dueDay = 0;           // 0 without a valid target date
+    int slot = 0;          // 0..49, the place in the list
+    std::string priority;  // the two characters as stored
+    int dueDay = 0;        // 0 without a valid target date
     int dueMonth = 0;
     int dueYear = 0;
     std::string description;  // 180 characters, glyphs decoded
     bool completed = false;
-    std::string dateField;    // the 8 characters of the target date as stored
+    std::string dateField;  // the 8 characters of the target date as stored
 };
 
 // The task of one record's first 191 bytes (graphic escapes decoded).

@@ -22,10 +22,7 @@ std::unique_ptr<platform::gfx::MemoryBitmap>& bitmap()
 
 }  // namespace
 
-const GraphicsFont& graphicsFont()
-{
-    return font();
-}
+const GraphicsFont& graphicsFont() { return font(); }
 
 bool loadGraphicsFont(platform::Hwnd owner)
 {

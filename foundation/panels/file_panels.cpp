@@ -76,8 +76,7 @@ int filePickPanel(Hwnd owner, const FileType& type, std::string& currentName, st
                 return 0;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return platform::defaultDialogProc(dlg, msg, mp1, mp2);
     };
@@ -130,8 +129,7 @@ int newFilePanel(Hwnd owner, const FileType& type, std::string& currentName, std
             else if (platform::shortLow(mp1) == kPanelCancelButton || platform::shortLow(mp1) == platform::kDidCancel)
                 platform::dismissDialog(dlg, 0);
             return 0;
-        default:
-            break;
+        default: break;
         }
         return platform::defaultDialogProc(dlg, msg, mp1, mp2);
     };

@@ -24,8 +24,8 @@ struct FileType {
     int newDialog;
     std::string_view pattern;
     std::string_view extension;
-    bool refuseExisting;   // a new name that exists is refused (773)
-    bool beepOnEmpty;      // Enter with no name sounds the warning beep
+    bool refuseExisting;  // a new name that exists is refused (773)
+    bool beepOnEmpty;     // Enter with no name sounds the warning beep
 };
 
 inline constexpr FileType kDiaryFiles{342, 343, "*.$D$", ".$D$", false, true};

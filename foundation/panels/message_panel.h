@@ -37,9 +37,8 @@ std::string messagePanelText(int firstId, std::size_t pieceLimit = kPieceLimitMa
 
 // Shows the message application-modal with the owner, caption and style;
 // returns the button pressed.
-platform::MessageBoxResult messagePanel(int firstId, const platform::MessageBoxStyle& style,
-                                        platform::Hwnd owner, std::string_view caption,
-                                        std::size_t pieceLimit = kPieceLimitMain);
+platform::MessageBoxResult messagePanel(int firstId, const platform::MessageBoxStyle& style, platform::Hwnd owner,
+                                        std::string_view caption, std::size_t pieceLimit = kPieceLimitMain);
 
 // As messagePanel, with `detail` (why it happened, say) on a line of its
 // own under the message; an empty detail adds nothing.

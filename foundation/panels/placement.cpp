@@ -32,8 +32,7 @@ bool savePlacement(platform::Hwnd frame, bool minimised, const ProfileKey& key)
 {
     restorePlacement(frame, key, "1 2", false);
     WindowPlacement& p = sharedPlacement();
-    std::optional<platform::WindowPos> pos =
-        minimised ? platform::restorePosition(frame) : platform::windowPos(frame);
+    std::optional<platform::WindowPos> pos = minimised ? platform::restorePosition(frame) : platform::windowPos(frame);
     if (pos) {
         p.x = pos->x;
         p.y = pos->y;

@@ -19,7 +19,7 @@ struct Report::Sink {
     PrintDestination destination = PrintDestination::Spool;
     platform::File file;
     platform::PrintJob job;
-    bool failed = false;   // a write did not get through
+    bool failed = false;  // a write did not get through
 
     bool open(PrintDestination d)
     {
@@ -50,8 +50,8 @@ struct Report::Sink {
     // through and the job was delivered (the spool file flushed).
     bool close()
     {
-        bool closed = destination == PrintDestination::Printer ? job.close() == platform::DeviceStatus::Ok
-                                                               : file.close();
+        bool closed =
+            destination == PrintDestination::Printer ? job.close() == platform::DeviceStatus::Ok : file.close();
         return closed && !failed;
     }
 };
@@ -71,7 +71,7 @@ bool Report::begin(PrintDestination destination, ReportWidth width, const PrintS
         end();
     auto sink = std::make_unique<Sink>();
     m_failure = failure;
-    platform::clearLastError();   // what the failure says is this report's own
+    platform::clearLastError();  // what the failure says is this report's own
     if (!sink->open(destination)) {
         reportFailure();
         return false;
@@ -90,10 +90,7 @@ bool Report::begin(PrintDestination destination, ReportWidth width, const PrintS
     return true;
 }
 
-bool Report::isOpen() const
-{
-    return m_sink != nullptr;
-}
+bool Report::isOpen() const { return m_sink != nullptr; }
 
 void Report::write(std::string_view bytes)
 {
@@ -113,10 +110,7 @@ int Report::pageLength() const
     return m_width == ReportWidth::Narrow ? m_settings.linesNarrow : m_settings.linesWide;
 }
 
-bool Report::blockOverflows(int blockLines, int margin) const
-{
-    return pageLength() < m_lines + blockLines + margin;
-}
+bool Report::blockOverflows(int blockLines, int margin) const { return pageLength() < m_lines + blockLines + margin; }
 
 void Report::endPage()
 {
@@ -211,7 +205,7 @@ int nextChunk(std::string_view text, int& start)
         while (p <= limit && at(p) == ' ')
             ++p;
         if (p <= limit)
-            start = p;   // only blanks: the start stays
+            start = p;  // only blanks: the start stays
     }
     int end = start + kPrintChunk - 1;
     int defaultLength = kPrintChunk;

@@ -53,7 +53,7 @@ struct PrintFailureReport {
 class Report {
 public:
     Report();
-    ~Report();   // closes the report if still open (epilogue written)
+    ~Report();  // closes the report if still open (epilogue written)
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 

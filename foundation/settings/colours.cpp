@@ -76,15 +76,9 @@ static_assert(static_cast<int>(ColourSlot::CalculatorTallyRollText) == kColourFi
 
 }  // namespace
 
-const std::array<ColourSlotInfo, kColourFields>& colourSlots()
-{
-    return kSlots;
-}
+const std::array<ColourSlotInfo, kColourFields>& colourSlots() { return kSlots; }
 
-const ColourSlotInfo& colourSlotInfo(ColourSlot slot)
-{
-    return kSlots[static_cast<int>(slot) - 1];
-}
+const ColourSlotInfo& colourSlotInfo(ColourSlot slot) { return kSlots[static_cast<int>(slot) - 1]; }
 
 ColourTable::ColourTable(int alarmSoundCountDefault)
 {
@@ -93,10 +87,7 @@ ColourTable::ColourTable(int alarmSoundCountDefault)
     m_fields[static_cast<int>(ColourSlot::AlarmSoundCount) - 1] = alarmSoundCountDefault;
 }
 
-int ColourTable::field(int number) const
-{
-    return number >= 1 && number <= kColourFields ? m_fields[number - 1] : 0;
-}
+int ColourTable::field(int number) const { return number >= 1 && number <= kColourFields ? m_fields[number - 1] : 0; }
 
 void ColourTable::setField(int number, int value)
 {

@@ -71,10 +71,10 @@ enum class ColourSlot : int {
 };
 
 struct ColourSlotInfo {
-    int field;                // 1..54
-    std::string_view name;    // as the customiser shows it
-    int listPosition;         // place in the customiser's list (0 for field 36)
-    int defaultValue;         // the main program's default
+    int field;              // 1..54
+    std::string_view name;  // as the customiser shows it
+    int listPosition;       // place in the customiser's list (0 for field 36)
+    int defaultValue;       // the main program's default
 };
 
 // The table of all 54 fields, in field order.

@@ -21,12 +21,12 @@ constexpr std::array<unsigned char, 256> identityCollating()
 }
 
 struct NationalFormats {
-    char dateOrder = '2';          // iDate: '0' M-D-Y, '1' D-M-Y, else Y-M-D
+    char dateOrder = '2';             // iDate: '0' M-D-Y, '1' D-M-Y, else Y-M-D
     std::string dateSeparator = "-";  // sDate, at most 1 character
-    char timeFormat = '1';         // iTime: '0' 12-hour, else 24-hour
+    char timeFormat = '1';            // iTime: '0' 12-hour, else 24-hour
     std::string timeSeparator = ":";  // sTime, at most 1 character
-    std::string beforeNoon = "am";   // s1159, at most 3 characters
-    std::string afterNoon = "pm";    // s2359, at most 3 characters
+    std::string beforeNoon = "am";    // s1159, at most 3 characters
+    std::string afterNoon = "pm";     // s2359, at most 3 characters
     std::string datePicture = "YY-MM-DD";
     std::array<unsigned char, 256> collating = identityCollating();
 
@@ -54,8 +54,7 @@ std::string formatDate(const NationalFormats& formats, int day, int month, int y
 // bytes through the collating table; 0 when all are equal.
 int collatingCompare(const NationalFormats& formats, const unsigned char* a, const unsigned char* b,
                      std::size_t length);
-inline int collatingCompare(const NationalFormats& formats, std::string_view a, std::string_view b,
-                            std::size_t length)
+inline int collatingCompare(const NationalFormats& formats, std::string_view a, std::string_view b, std::size_t length)
 {
     return collatingCompare(formats, reinterpret_cast<const unsigned char*>(a.data()),
                             reinterpret_cast<const unsigned char*>(b.data()), length);

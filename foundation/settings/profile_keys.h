@@ -14,11 +14,11 @@ inline constexpr std::string_view kProfileApp = "Kestrel";
 inline constexpr std::string_view kNationalApp = "PM_National";
 
 enum class KeyForm {
-    Binary,      // a block of bytes (Alarms)
-    Placement,   // WindowPlacement: six integers
-    Text,        // free text of at most limit - 1 characters
-    Integer,     // one decimal integer
-    ByteList,    // printer control string: up to 30 byte values
+    Binary,     // a block of bytes (Alarms)
+    Placement,  // WindowPlacement: six integers
+    Text,       // free text of at most limit - 1 characters
+    Integer,    // one decimal integer
+    ByteList,   // printer control string: up to 30 byte values
 };
 
 struct ProfileKey {
@@ -86,12 +86,12 @@ inline constexpr std::string_view kClockPosCustomiserDefault = "Junk";
 
 // Every key above, for look-up by name.
 inline constexpr std::array kAllProfileKeys{
-    keys::ClockPos, keys::CalenPos, keys::MonthPos, keys::DiaryPos, keys::NotePos, keys::ToDoPos,
-    keys::CustPos, keys::MBasePos, keys::UtilsPos, keys::VDiaryPos, keys::VToDoPos, keys::SpreadPos,
-    keys::CalcPos, keys::Alarms, keys::ClockHed, keys::Colours, keys::PrtLines, keys::PrtLines2,
-    keys::PrintStr1, keys::PrintStr2, keys::PrintStr3, keys::PrintStr4, keys::ToDoSort, keys::ToDoDft,
-    keys::DialParm, keys::HangParm, keys::DiaryASort, keys::ToDoASort, keys::iDate, keys::sDate,
-    keys::iTime, keys::sTime, keys::s1159, keys::s2359,
+    keys::ClockPos,  keys::CalenPos,  keys::MonthPos,   keys::DiaryPos,  keys::NotePos,  keys::ToDoPos,
+    keys::CustPos,   keys::MBasePos,  keys::UtilsPos,   keys::VDiaryPos, keys::VToDoPos, keys::SpreadPos,
+    keys::CalcPos,   keys::Alarms,    keys::ClockHed,   keys::Colours,   keys::PrtLines, keys::PrtLines2,
+    keys::PrintStr1, keys::PrintStr2, keys::PrintStr3,  keys::PrintStr4, keys::ToDoSort, keys::ToDoDft,
+    keys::DialParm,  keys::HangParm,  keys::DiaryASort, keys::ToDoASort, keys::iDate,    keys::sDate,
+    keys::iTime,     keys::sTime,     keys::s1159,      keys::s2359,
 };
 
 // The key of that application and name, or null.

@@ -46,10 +46,7 @@ bool writeProfileData(const ProfileKey& key, const std::vector<std::uint8_t>& by
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // One signed decimal integer at `pos` (after blanks); advances past it.
 // Values beyond the range of int are held at its ends.
@@ -113,8 +110,8 @@ int scanPlacement(std::string_view text, WindowPlacement& placement)
 
 std::string formatPlacement(const WindowPlacement& p)
 {
-    return std::to_string(p.x) + ' ' + std::to_string(p.y) + ' ' + std::to_string(p.cx) + ' ' +
-           std::to_string(p.cy) + ' ' + std::to_string(p.iconX) + ' ' + std::to_string(p.iconY);
+    return std::to_string(p.x) + ' ' + std::to_string(p.y) + ' ' + std::to_string(p.cx) + ' ' + std::to_string(p.cy) +
+           ' ' + std::to_string(p.iconX) + ' ' + std::to_string(p.iconY);
 }
 
 // --- Printing ----------------------------------------------------------------
@@ -204,10 +201,7 @@ std::string readToDoSort()
     return value;
 }
 
-bool writeToDoSort(std::string_view value)
-{
-    return writeProfileText(keys::ToDoSort, value.substr(0, 4));
-}
+bool writeToDoSort(std::string_view value) { return writeProfileText(keys::ToDoSort, value.substr(0, 4)); }
 
 std::string readToDoDefaults()
 {

@@ -48,7 +48,7 @@ struct WindowPlacement {
     int y = 0;
     int cx = 0;
     int cy = 0;
-    int iconX = -1;   // -1 while never recorded
+    int iconX = -1;  // -1 while never recorded
     int iconY = -1;
     friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
@@ -77,15 +77,15 @@ struct PrinterControlString {
 // Prologue and epilogue for narrow reports (lines shorter than 73
 // characters) and for wide ones.
 struct PrinterControlStrings {
-    PrinterControlString narrowPrologue;   // PrintStr1
-    PrinterControlString narrowEpilogue;   // PrintStr2
-    PrinterControlString widePrologue;     // PrintStr3
-    PrinterControlString wideEpilogue;     // PrintStr4
+    PrinterControlString narrowPrologue;  // PrintStr1
+    PrinterControlString narrowEpilogue;  // PrintStr2
+    PrinterControlString widePrologue;    // PrintStr3
+    PrinterControlString wideEpilogue;    // PrintStr4
 };
 
 struct PrintSettings {
-    int linesNarrow = 60;   // PrtLines
-    int linesWide = 60;     // PrtLines2
+    int linesNarrow = 60;  // PrtLines
+    int linesWide = 60;    // PrtLines2
     PrinterControlStrings control;
 };
 
@@ -136,14 +136,14 @@ enum class HeadingCode : char {
 };
 
 struct HeadingField {
-    char code = '5';   // '1'..'5' as stored (other characters are kept as they are)
-    int width = 0;     // 0..9 characters the field is cut to
+    char code = '5';  // '1'..'5' as stored (other characters are kept as they are)
+    int width = 0;    // 0..9 characters the field is cut to
 };
 
 struct ClockHeading {
-    bool outlineHands = false;        // first character above "9": code + 64
+    bool outlineHands = false;  // first character above "9": code + 64
     std::array<HeadingField, 5> fields{};
-    std::string freeText;             // characters 11 onward
+    std::string freeText;  // characters 11 onward
 };
 
 // ClockHed at most 40 characters: five (code, width) pairs, then the free

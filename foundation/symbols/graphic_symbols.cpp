@@ -70,10 +70,7 @@ const Lookup& lookup()
     return table;
 }
 
-unsigned char byteAt(const char* bytes, std::size_t i)
-{
-    return static_cast<unsigned char>(bytes[i]);
-}
+unsigned char byteAt(const char* bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
 
 void applyAbbreviations(char* bytes, std::size_t length)
 {

@@ -18,12 +18,12 @@ namespace foundation {
 // codes, the letter of its escape (0 when it is stored unchanged) and its
 // abbreviation in the display form ("" when it has none).
 struct GraphicSymbol {
-    int command;                 // menu command id, 430..461 (the menu
-                                 // texts and names live in the resources)
-    std::uint8_t glyphs[2];      // glyph codes; glyphs[1] unused when count is 1
-    std::uint8_t glyphCount;     // 1 or 2
-    char escapeLetter;           // GraphicEscape letter, or 0
-    const char* abbreviation;    // one or two letters, or ""
+    int command;               // menu command id, 430..461 (the menu
+                               // texts and names live in the resources)
+    std::uint8_t glyphs[2];    // glyph codes; glyphs[1] unused when count is 1
+    std::uint8_t glyphCount;   // 1 or 2
+    char escapeLetter;         // GraphicEscape letter, or 0
+    const char* abbreviation;  // one or two letters, or ""
 };
 
 inline constexpr int kGraphicSymbolCount = 32;

@@ -91,10 +91,7 @@ void eachHeaderField(char* header, Convert convert)
 
 }  // namespace
 
-CardStore::CardStore(CardReporter& reporter) : m_reporter(reporter)
-{
-    resetTables();
-}
+CardStore::CardStore(CardReporter& reporter) : m_reporter(reporter) { resetTables(); }
 
 void CardStore::resetTables()
 {
@@ -187,8 +184,8 @@ bool CardStore::readFile(int viewLine)
         m_sorted.reserve(m_cardCount + kSpareEntries);
     } catch (const std::bad_alloc&) {
         m_reporter.waitPointer(false);
-        m_reporter.errorPanel(withNumbers(CardTexts::kIndexSizeError,
-                                          {static_cast<std::int64_t>(sizeof(IndexEntry)), m_cardCount}));
+        m_reporter.errorPanel(
+            withNumbers(CardTexts::kIndexSizeError, {static_cast<std::int64_t>(sizeof(IndexEntry)), m_cardCount}));
         resetTables();
         return false;
     }
@@ -287,8 +284,7 @@ namespace {
 // escape form.
 std::string fileForm(std::string record)
 {
-    eachField(record.data(), record.size() - 3,
-              [](char* b, std::size_t n) { foundation::encodeGraphicEscapes(b, n); });
+    eachField(record.data(), record.size() - 3, [](char* b, std::size_t n) { foundation::encodeGraphicEscapes(b, n); });
     return record;
 }
 }  // namespace

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,17 +27,17 @@ constexpr int kCardLines = 8;
 constexpr int kLineWidth = 30;
 constexpr int kHeadingWidth = 8;
 constexpr int kHeaderSize = 183;
-constexpr int kHeaderTextSize = 180;       // the part that holds escapes
+constexpr int kHeaderTextSize = 180;  // the part that holds escapes
 constexpr int kLayoutOffset = 64;
 constexpr int kLayoutSize = 14;
-constexpr int kSpareEntries = 50;          // index room for added cards
+constexpr int kSpareEntries = 50;  // index room for added cards
 constexpr int kRereadAfterAdditions = 49;
 constexpr int kMaxCards = 5000;
 // Records the index can hold: 16-bit record numbers, the spare entries and
 // the end entry; and the 32-bit offsets.
 constexpr std::size_t kIndexCapacity = 65535 - kSpareEntries - 1;
 constexpr std::size_t kMaxOffset = 0xFFFFFFFFu;
-constexpr char kEndMark = 26;              // Ctrl-Z
+constexpr char kEndMark = 26;  // Ctrl-Z
 constexpr std::string_view kDefaultLayout = "1234999999992 ";
 
 // The 183 bytes at the start of every card file.
@@ -45,7 +45,7 @@ struct CardHeader {
     char headings[kCardLines][kHeadingWidth];
     char layout[kLayoutSize];
     char filler[102];
-    char end[3];                           // "|", CR, LF
+    char end[3];  // "|", CR, LF
 };
 static_assert(sizeof(CardHeader) == kHeaderSize);
 static_assert(offsetof(CardHeader, layout) == kLayoutOffset);
@@ -54,8 +54,8 @@ static_assert(offsetof(CardHeader, end) == kHeaderTextSize);
 #pragma pack(push, 1)
 struct IndexEntry {
     CardKey key;
-    std::uint16_t recordNumber;            // index of the card in file order
-    std::uint32_t offset;                  // byte position of the card
+    std::uint16_t recordNumber;  // index of the card in file order
+    std::uint32_t offset;        // byte position of the card
 };
 #pragma pack(pop)
 static_assert(sizeof(IndexEntry) == 22);
@@ -178,11 +178,11 @@ private:
     std::int64_t m_fileSize = 0;
     LineHeadings m_headings;
     std::string m_layout;
-    std::vector<IndexEntry> m_index;       // card count + 1 end entry, room for 50 more
-    std::vector<std::uint16_t> m_sorted;   // file-order indexes in key order
-    bool m_shortHeader = false;            // the file is shorter than its header
-    bool m_openTail = false;               // the last record has no line end
-    bool m_cutShort = false;               // records past the index's limit
+    std::vector<IndexEntry> m_index;      // card count + 1 end entry, room for 50 more
+    std::vector<std::uint16_t> m_sorted;  // file-order indexes in key order
+    bool m_shortHeader = false;           // the file is shorter than its header
+    bool m_openTail = false;              // the last record has no line end
+    bool m_cutShort = false;              // records past the index's limit
 };
 
 }  // namespace minibase

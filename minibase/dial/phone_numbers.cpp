@@ -22,7 +22,8 @@ std::vector<std::string> cardNumbers(const std::array<std::string, 8>& lines)
     std::vector<std::string> numbers;
     for (const std::string& line : lines) {
         std::string n = lineNumber(line);
-        if (!n.empty() && static_cast<int>(numbers.size()) < kMaxDialNumbers) numbers.push_back(std::move(n));
+        if (!n.empty() && static_cast<int>(numbers.size()) < kMaxDialNumbers)
+            numbers.push_back(std::move(n));
     }
     return numbers;
 }

@@ -39,12 +39,8 @@ void CardBrowser::browse(BrowseKey key)
         if (m_current < last)
             ++m_current;
         break;
-    case BrowseKey::PageUp:
-        m_current = std::max(m_current - 10, 0);
-        break;
-    case BrowseKey::PageDown:
-        m_current = std::max(std::min(m_current + 10, last), 0);
-        break;
+    case BrowseKey::PageUp: m_current = std::max(m_current - 10, 0); break;
+    case BrowseKey::PageDown: m_current = std::max(std::min(m_current + 10, last), 0); break;
     }
     keepVisible();
 }

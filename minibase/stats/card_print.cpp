@@ -79,8 +79,8 @@ std::string statisticsPrintText(std::string_view title, const std::array<std::st
     return out;
 }
 
-std::string boxFormatText(std::string_view fileName, const LineHeadings& headings, int count,
-                          const CardSource& cardAt, const PrintStamp& stamp)
+std::string boxFormatText(std::string_view fileName, const LineHeadings& headings, int count, const CardSource& cardAt,
+                          const PrintStamp& stamp)
 {
     std::string out;
     const std::string rule(45, box::kHorizontal);
@@ -108,8 +108,8 @@ std::string boxFormatText(std::string_view fileName, const LineHeadings& heading
     return out;
 }
 
-std::string listFormatText(std::string_view fileName, const LineHeadings& headings, std::string_view layout,
-                           int count, const CardSource& cardAt, const PrintStamp& stamp)
+std::string listFormatText(std::string_view fileName, const LineHeadings& headings, std::string_view layout, int count,
+                           const CardSource& cardAt, const PrintStamp& stamp)
 {
     const char separator = layout.size() > 12 ? layout[12] : '0';
     std::string out;

@@ -41,12 +41,12 @@ std::string statisticsPrintText(std::string_view title, const std::array<std::st
 // `count` cards, card i given by `cardAt(i)` (its lines as read).
 using CardSource = std::function<CardLines(int)>;
 
-std::string boxFormatText(std::string_view fileName, const LineHeadings& headings, int count,
-                          const CardSource& cardAt, const PrintStamp& stamp);
+std::string boxFormatText(std::string_view fileName, const LineHeadings& headings, int count, const CardSource& cardAt,
+                          const PrintStamp& stamp);
 
 // The list format by `layout` (14 characters: three rows of four line
 // digits, "9" for an empty column, then the separator "0", "1" or "2").
-std::string listFormatText(std::string_view fileName, const LineHeadings& headings, std::string_view layout,
-                           int count, const CardSource& cardAt, const PrintStamp& stamp);
+std::string listFormatText(std::string_view fileName, const LineHeadings& headings, std::string_view layout, int count,
+                           const CardSource& cardAt, const PrintStamp& stamp);
 
 }  // namespace minibase

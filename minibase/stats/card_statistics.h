@@ -24,7 +24,7 @@ struct CardStatistics {
 };
 
 inline constexpr int kReportLines = 11;
-inline constexpr int kStatisticsTitleId = 353;   // "Mini-Base Statistics for File: "
+inline constexpr int kStatisticsTitleId = 353;  // "Mini-Base Statistics for File: "
 
 // The standard text-to-number reading of a line: a leading decimal number
 // (after blanks, with a sign, a fraction and an exponent); 0 when the text

@@ -26,8 +26,14 @@ PastedCard pastedCard(std::string_view text)
     std::size_t end = text.size();
     if (text.substr(0, kClipboardPrefix.size()) == kClipboardPrefix && text.size() > kClipboardPrefix.size()) {
         switch (text[kClipboardPrefix.size()]) {
-        case 'D': start = 27; end = 180; break;
-        case 'T': start = 18; end = 180; break;
+        case 'D':
+            start = 27;
+            end = 180;
+            break;
+        case 'T':
+            start = 18;
+            end = 180;
+            break;
         default: start = 8; break;
         }
     }

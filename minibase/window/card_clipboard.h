@@ -20,7 +20,7 @@ std::string cardClipboardText(const CardLines& lines);
 
 struct PastedCard {
     CardLines lines;
-    bool refused = false;   // a "|" was left out
+    bool refused = false;  // a "|" was left out
 };
 
 // The eight lines a paste gives: the part of the text its kind names,

@@ -115,9 +115,7 @@ void save()
         break;
     }
     case EditState::Adding: position = s.store.addCard(lines); break;
-    case EditState::Editing:
-        position = s.store.replaceCard(s.store.cardAt(s.browser.currentPosition()), lines);
-        break;
+    case EditState::Editing: position = s.store.replaceCard(s.store.cardAt(s.browser.currentPosition()), lines); break;
     case EditState::Browsing: break;
     }
     endEdit();
@@ -241,10 +239,7 @@ void beginEdit(EditState editState)
         platform::setFocus(s.client);
 }
 
-void savePlacement()
-{
-    foundation::savePlacement(state().frame, state().minimised, foundation::keys::MBasePos);
-}
+void savePlacement() { foundation::savePlacement(state().frame, state().minimised, foundation::keys::MBasePos); }
 
 void onCommand(int id)
 {
@@ -263,10 +258,22 @@ void onCommand(int id)
     case kCmdNextFile:
     case kCmdNextFileButton: nextFile(); break;
     case kCmdDial:
-    case kCmdDialButton: if (browsingLoaded()) dialFunction(); break;
-    case kCmdAdd: if (browsingLoaded()) beginEdit(EditState::Adding); break;
-    case kCmdEdit: if (browsingLoaded()) beginEdit(EditState::Editing); break;
-    case kCmdEditHeadings: if (browsingLoaded()) beginEdit(EditState::Headings); break;
+    case kCmdDialButton:
+        if (browsingLoaded())
+            dialFunction();
+        break;
+    case kCmdAdd:
+        if (browsingLoaded())
+            beginEdit(EditState::Adding);
+        break;
+    case kCmdEdit:
+        if (browsingLoaded())
+            beginEdit(EditState::Editing);
+        break;
+    case kCmdEditHeadings:
+        if (browsingLoaded())
+            beginEdit(EditState::Headings);
+        break;
     case kCmdAddButton: s.editor.editing() ? save() : onCommand(kCmdAdd); break;
     case kCmdEditButton: s.editor.editing() ? quitEdit() : onCommand(kCmdEdit); break;
     case kCmdSave: save(); break;
@@ -284,15 +291,42 @@ void onCommand(int id)
             drawSearchField();
         }
         break;
-    case kCmdShowStatistics: if (browsingLoaded()) showStatistics(); break;
-    case kCmdPrintStatistics: if (browsingLoaded()) printStatistics(false); break;
-    case kCmdSpoolStatistics: if (browsingLoaded()) printStatistics(true); break;
-    case kCmdPrintCurrentBox: if (browsingLoaded()) printBox(false, false); break;
-    case kCmdPrintFileBox: if (browsingLoaded()) printBox(true, false); break;
-    case kCmdSpoolCurrentBox: if (browsingLoaded()) printBox(false, true); break;
-    case kCmdSpoolFileBox: if (browsingLoaded()) printBox(true, true); break;
-    case kCmdPrintFileList: if (browsingLoaded()) printList(false); break;
-    case kCmdSpoolFileList: if (browsingLoaded()) printList(true); break;
+    case kCmdShowStatistics:
+        if (browsingLoaded())
+            showStatistics();
+        break;
+    case kCmdPrintStatistics:
+        if (browsingLoaded())
+            printStatistics(false);
+        break;
+    case kCmdSpoolStatistics:
+        if (browsingLoaded())
+            printStatistics(true);
+        break;
+    case kCmdPrintCurrentBox:
+        if (browsingLoaded())
+            printBox(false, false);
+        break;
+    case kCmdPrintFileBox:
+        if (browsingLoaded())
+            printBox(true, false);
+        break;
+    case kCmdSpoolCurrentBox:
+        if (browsingLoaded())
+            printBox(false, true);
+        break;
+    case kCmdSpoolFileBox:
+        if (browsingLoaded())
+            printBox(true, true);
+        break;
+    case kCmdPrintFileList:
+        if (browsingLoaded())
+            printList(false);
+        break;
+    case kCmdSpoolFileList:
+        if (browsingLoaded())
+            printList(true);
+        break;
     case kCmdHelp: help(); break;
     case kCmdExitButton: closeWindow(); break;
     case kCmdSavePosition: savePlacement(); break;

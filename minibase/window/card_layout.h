@@ -10,12 +10,12 @@
 namespace minibase::layout {
 
 struct Box {
-    int x0, y0, x1, y1;   // lower-left and upper-right corners, inclusive
+    int x0, y0, x1, y1;  // lower-left and upper-right corners, inclusive
     constexpr bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
 struct TextAt {
-    int x, y;   // left edge, baseline
+    int x, y;  // left edge, baseline
 };
 
 constexpr int kClientWidth = 496;
@@ -69,7 +69,8 @@ constexpr int kDialButton = 496;
 constexpr int kNextFileButton = 494;
 constexpr int kExitButton = 495;
 constexpr ButtonPlace kButtons[] = {
-    {kAddButton, 12, 60}, {kEditButton, 93, 60}, {kDialButton, 175, 60}, {kNextFileButton, 256, 80}, {kExitButton, 390, 60},
+    {kAddButton, 12, 60},       {kEditButton, 93, 60},  {kDialButton, 175, 60},
+    {kNextFileButton, 256, 80}, {kExitButton, 390, 60},
 };
 
 // A click on the card lines: the line (0-7) and the column, not yet kept

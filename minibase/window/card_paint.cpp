@@ -104,8 +104,7 @@ void drawSearchField()
     if (text.size() < static_cast<std::size_t>(kSearchKeyLength))
         text.resize(kSearchKeyLength, ' ');
     fillBox(layout::kSearchField, colourOf(ColourSlot::InputAreaBackground));
-    drawText(layout::kSearchText, text, colourOf(ColourSlot::InputAreaText),
-             colourOf(ColourSlot::InputAreaBackground));
+    drawText(layout::kSearchText, text, colourOf(ColourSlot::InputAreaText), colourOf(ColourSlot::InputAreaBackground));
 }
 
 void drawKeyList()

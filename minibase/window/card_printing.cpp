@@ -95,8 +95,8 @@ void printList(bool spool)
     if (!cardFileReadable())
         return;
     s.reporter.waitPointer(true);
-    const std::string body = listFormatText(s.store.fileName(), s.store.headings(), s.listLayout,
-                                            s.store.cardCount(), sortedCards(0), stamp(s.print.linesWide));
+    const std::string body = listFormatText(s.store.fileName(), s.store.headings(), s.listLayout, s.store.cardCount(),
+                                            sortedCards(0), stamp(s.print.linesWide));
     s.reporter.waitPointer(false);
     printReport(spool, foundation::ReportWidth::Wide, body);
     showCurrent();

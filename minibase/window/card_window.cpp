@@ -141,8 +141,8 @@ void updateControls()
     const bool editing = s.editor.editing();
     const bool loaded = s.store.loaded();
     const bool anyFile = !listedCardFiles().empty();
-    const bool shown[] = {
-        (loaded || editing) && !s.minimised, loaded || editing, loaded && !editing, anyFile && !editing, !editing};
+    const bool shown[] = {(loaded || editing) && !s.minimised, loaded || editing, loaded && !editing,
+                          anyFile && !editing, !editing};
     for (int i = 0; i < 5; ++i) {
         if (!s.buttons[i])
             continue;
@@ -237,19 +237,74 @@ void edit(Edit change)
 bool editingKey(const platform::KeyInfo& k)
 {
     switch (k.key) {
-    case VirtualKey::Backspace: edit([](CardEditor& e) { e.backspace(); return true; }); return true;
-    case VirtualKey::Delete: edit([](CardEditor& e) { e.deleteAtCursor(); return true; }); return true;
-    case VirtualKey::Insert: edit([](CardEditor& e) { e.toggleInsert(); return true; }); return true;
-    case VirtualKey::Tab: edit([](CardEditor& e) { e.tab(); return true; }); return true;
-    case VirtualKey::Backtab: edit([](CardEditor& e) { e.backtab(); return true; }); return true;
+    case VirtualKey::Backspace:
+        edit([](CardEditor& e) {
+            e.backspace();
+            return true;
+        });
+        return true;
+    case VirtualKey::Delete:
+        edit([](CardEditor& e) {
+            e.deleteAtCursor();
+            return true;
+        });
+        return true;
+    case VirtualKey::Insert:
+        edit([](CardEditor& e) {
+            e.toggleInsert();
+            return true;
+        });
+        return true;
+    case VirtualKey::Tab:
+        edit([](CardEditor& e) {
+            e.tab();
+            return true;
+        });
+        return true;
+    case VirtualKey::Backtab:
+        edit([](CardEditor& e) {
+            e.backtab();
+            return true;
+        });
+        return true;
     case VirtualKey::Enter:
-    case VirtualKey::Newline: edit([](CardEditor& e) { e.enter(); return true; }); return true;
-    case VirtualKey::Up: edit([](CardEditor& e) { e.up(); return true; }); return true;
-    case VirtualKey::Down: edit([](CardEditor& e) { e.down(); return true; }); return true;
-    case VirtualKey::Left: edit([](CardEditor& e) { e.left(); return true; }); return true;
+    case VirtualKey::Newline:
+        edit([](CardEditor& e) {
+            e.enter();
+            return true;
+        });
+        return true;
+    case VirtualKey::Up:
+        edit([](CardEditor& e) {
+            e.up();
+            return true;
+        });
+        return true;
+    case VirtualKey::Down:
+        edit([](CardEditor& e) {
+            e.down();
+            return true;
+        });
+        return true;
+    case VirtualKey::Left:
+        edit([](CardEditor& e) {
+            e.left();
+            return true;
+        });
+        return true;
     case VirtualKey::Right: edit([](CardEditor& e) { return e.right(); }); return true;
-    case VirtualKey::Home: edit([](CardEditor& e) { e.home(); return true; }); return true;
-    case VirtualKey::End: edit([](CardEditor& e) { e.end_(); return true; }); return true;
+    case VirtualKey::Home:
+        edit([](CardEditor& e) {
+            e.home();
+            return true;
+        });
+        return true;
+    case VirtualKey::End:
+        edit([](CardEditor& e) {
+            e.end_();
+            return true;
+        });
+        return true;
     default: return false;
     }
 }
@@ -462,9 +517,8 @@ void createControls(Hwnd client)
         client, layout::kListBarId,
         {layout::kListBarX, layout::kListBarY, layout::kListBarWidth, layout::kListBarHeight}, true, false);
     if (s.listBar)
-        s.listBarProc = platform::subclassWindow(s.listBar, [](Hwnd h, Msg m, MParam a, MParam b) {
-            return keepFocus(state().listBarProc, h, m, a, b);
-        });
+        s.listBarProc = platform::subclassWindow(
+            s.listBar, [](Hwnd h, Msg m, MParam a, MParam b) { return keepFocus(state().listBarProc, h, m, a, b); });
     for (int i = 0; i < 5; ++i) {
         platform::ControlTemplate button;
         button.kind = platform::ControlKind::PushButton;

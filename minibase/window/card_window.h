@@ -79,11 +79,11 @@ constexpr int kViewMenu = 487;
 constexpr int kPrintMenu = 488;
 
 namespace string_id {
-constexpr int kPrintOpenError = 312;   // "Error Opening Print File!"
-constexpr int kClassName = 326;        // "MBase"
-constexpr int kTitle = 327;            // "Mini-Base"
+constexpr int kPrintOpenError = 312;  // "Error Opening Print File!"
+constexpr int kClassName = 326;       // "MBase"
+constexpr int kTitle = 327;           // "Mini-Base"
 constexpr int kHelp = 328;
-constexpr int kFirstMonth = 340;       // "January" .. 351 "December"
+constexpr int kFirstMonth = 340;  // "January" .. 351 "December"
 constexpr int kNoNumbers = 352;
 constexpr int kStatisticsTitle = 353;
 constexpr int kStatisticsClass = 354;  // "MBaseStat"

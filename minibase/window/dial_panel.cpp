@@ -71,8 +71,8 @@ std::optional<int> dialPanel(const std::vector<std::string>& numbers)
 void offerTelephone(const std::string& number)
 {
     auto& s = state();
-    const auto answer = foundation::messagePanel(string_id::kOfferTelephone, foundation::kPanelYesNo, s.client,
-                                                 s.title, foundation::kPieceLimitSmall);
+    const auto answer = foundation::messagePanel(string_id::kOfferTelephone, foundation::kPanelYesNo, s.client, s.title,
+                                                 foundation::kPieceLimitSmall);
     if (answer != platform::MessageBoxResult::Yes)
         return;
     if (!handOffNumber(number))
@@ -100,9 +100,7 @@ void dialFunction()
         return;
     }
     // Each text on its own: the first ends in a blank before the number.
-    const std::string text = miniBaseString(string_id::kDialled) +
-                             number + "\r\r" +
-                             miniBaseString(string_id::kHangUp);
+    const std::string text = miniBaseString(string_id::kDialled) + number + "\r\r" + miniBaseString(string_id::kHangUp);
     platform::messageBox(s.client, text, s.title, foundation::kPanelEnter);
     modem.send(s.dialParm, hangUpText(s.hangParm), false);
     modem.close();

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kFirstBar = 265;
 constexpr int kBars = 12;
-constexpr int kNameOffset = 12;      // the static showing the line's View-menu name
-constexpr int kHeadingOffset = 24;   // row 1: the static showing its heading
+constexpr int kNameOffset = 12;     // the static showing the line's View-menu name
+constexpr int kHeadingOffset = 24;  // row 1: the static showing its heading
 constexpr int kEmptyColumn = 8;
 constexpr int kSaveLayout = 296;
 constexpr int kFirstSeparator = 293;

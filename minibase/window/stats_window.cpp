@@ -98,9 +98,7 @@ MResult statisticsProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
         return 0;
     case Msg::Paint: paintStatistics(hwnd); return 0;
     case Msg::EraseBackground: return 0;
-    case Msg::Close:
-        platform::destroyWindow(platform::frameOf(hwnd));
-        return 0;
+    case Msg::Close: platform::destroyWindow(platform::frameOf(hwnd)); return 0;
     case Msg::Destroy:
         view().ps.reset();
         state().statistics = platform::kNoWindow;

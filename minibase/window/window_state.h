@@ -37,11 +37,11 @@ struct State {
     CardStore store{reporter};
     CardBrowser browser{store};
     CardEditor editor;
-    CardLines card;            // the card shown while browsing
+    CardLines card;  // the card shown while browsing
     foundation::ColourTable colours;
     foundation::PrintSettings print;
     std::array<std::string, 12> monthNames{};
-    std::string title;         // "Mini-Base"
+    std::string title;  // "Mini-Base"
     std::string dialParm;
     std::string hangParm;
     platform::Hwnd frame;
@@ -51,7 +51,7 @@ struct State {
     std::array<platform::Hwnd, 5> buttons{};
     std::array<platform::WindowProc, 5> buttonProcs{};
     platform::Hwnd statistics;
-    std::string listLayout;    // the list format's layout in memory
+    std::string listLayout;  // the list format's layout in memory
     std::unique_ptr<platform::gfx::PresentationSpace> ps;
     bool minimised = false;
     bool active = false;

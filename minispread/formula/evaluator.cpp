@@ -16,10 +16,7 @@ constexpr char kEndOfText = '\0';
 constexpr char kNoOperator = '\x01';  // an operand has just been applied
 constexpr std::string_view kAtCellFormat = " at %c%-2d";
 
-bool isDelimiter(char c)
-{
-    return c == '+' || c == '-' || c == '*' || c == '/' || c == '@' || c == '(' || c == ')';
-}
+bool isDelimiter(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '@' || c == '(' || c == ')'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -73,8 +70,7 @@ std::string Evaluator::gatherToken()
 // the opposite corner of an area whose cells are summed.
 bool Evaluator::cellOperand(const std::string& token, double& operand)
 {
-    if (token.size() < 2 || token.size() > 3 || !isDigit(token[1])
-        || (token.size() == 3 && !isDigit(token[2])))
+    if (token.size() < 2 || token.size() > 3 || !isDigit(token[1]) || (token.size() == 3 && !isDigit(token[2])))
         return false;
     int column = token[0] - 'A';
     int row = std::stoi(token.substr(1)) - 1;
@@ -224,8 +220,7 @@ SheetMessage formulaErrorMessage(EvalStatus status, int column, int row)
         id = string_id::kOverflow;
     char where[32];
     std::snprintf(where, sizeof where, kAtCellFormat.data(), 'A' + column, row + 1);
-    return {MessageStyle::FormulaError, id, sheetString(id) + where,
-            sheetString(string_id::kErrorCaption)};
+    return {MessageStyle::FormulaError, id, sheetString(id) + where, sheetString(string_id::kErrorCaption)};
 }
 
 }  // namespace minispread

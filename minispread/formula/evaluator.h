@@ -17,16 +17,16 @@ constexpr int kMaxBrackets = 6;
 
 enum class EvalStatus {
     Ok,
-    NoFormula,    // the text starts with a space: nothing to do, nothing said
-    Invalid,      // "Invalid Formula"
-    ZeroDivide,   // "Zero Divide!"
-    Overflow,     // "Overflow!": a result outside the range of a double
+    NoFormula,   // the text starts with a space: nothing to do, nothing said
+    Invalid,     // "Invalid Formula"
+    ZeroDivide,  // "Zero Divide!"
+    Overflow,    // "Overflow!": a result outside the range of a double
 };
 
 struct Evaluation {
     EvalStatus status = EvalStatus::NoFormula;
     double value = 0.0;
-    std::string valueText;   // the 8 characters a cell stores, when Ok
+    std::string valueText;  // the 8 characters a cell stores, when Ok
 };
 
 // Evaluates `formulaText` (its first 30 characters; a shorter text counts

@@ -48,10 +48,7 @@ struct Grid {
 };
 static_assert(sizeof(Grid) == kColumns * kRows * sizeof(Cell));
 
-inline bool validCell(int column, int row)
-{
-    return column >= 0 && column < kColumns && row >= 0 && row < kRows;
-}
+inline bool validCell(int column, int row) { return column >= 0 && column < kColumns && row >= 0 && row < kRows; }
 
 // "B12" for column 1, row 11.
 std::string cellName(int column, int row);

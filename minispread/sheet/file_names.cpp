@@ -16,10 +16,7 @@ std::optional<std::string> typedSheetFileName(std::string_view typed)
     return stem + std::string(kSheetExtension);
 }
 
-std::string pickedSheetFileName(std::string_view stem)
-{
-    return std::string(stem) + std::string(kSheetExtension);
-}
+std::string pickedSheetFileName(std::string_view stem) { return std::string(stem) + std::string(kSheetExtension); }
 
 std::optional<std::string> commandLineSheetFileName(std::string_view argument)
 {

@@ -10,17 +10,17 @@ namespace minispread {
 
 // The KSLEDGER string table ids the sheet uses.
 namespace string_id {
-constexpr int kClassName = 301;      // "SpreadClass"
-constexpr int kTitle = 302;          // "Mini-Spread"
-constexpr int kOpenError = 303;      // "Error Opening Mini-Spread File!"
-constexpr int kNameInUse = 305;      // "Sorry, that File Name is already being used!"
-constexpr int kHelp = 307;           // the formula help text
-constexpr int kErrorCaption = 330;   // "E R R O R"
-constexpr int kInvalidFormula = 331; // "Invalid Formula"
-constexpr int kZeroDivide = 332;     // "Zero Divide!"
-constexpr int kOverflow = 333;       // "Overflow!"
-constexpr int kDamagedFile = 334;    // "Mini-Spread File is damaged!"
-constexpr int kShortFile = 335;      // "Mini-Spread File is incomplete!^..."
+constexpr int kClassName = 301;       // "SpreadClass"
+constexpr int kTitle = 302;           // "Mini-Spread"
+constexpr int kOpenError = 303;       // "Error Opening Mini-Spread File!"
+constexpr int kNameInUse = 305;       // "Sorry, that File Name is already being used!"
+constexpr int kHelp = 307;            // the formula help text
+constexpr int kErrorCaption = 330;    // "E R R O R"
+constexpr int kInvalidFormula = 331;  // "Invalid Formula"
+constexpr int kZeroDivide = 332;      // "Zero Divide!"
+constexpr int kOverflow = 333;        // "Overflow!"
+constexpr int kDamagedFile = 334;     // "Mini-Spread File is damaged!"
+constexpr int kShortFile = 335;       // "Mini-Spread File is incomplete!^..."
 }  // namespace string_id
 
 enum class MessageStyle {
@@ -32,8 +32,8 @@ enum class MessageStyle {
 
 struct SheetMessage {
     MessageStyle style;
-    int stringId;          // the string the text starts with
-    std::string text;      // code page 437, "^" still marking line breaks
+    int stringId;      // the string the text starts with
+    std::string text;  // code page 437, "^" still marking line breaks
     std::string caption;
 };
 

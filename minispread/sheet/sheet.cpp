@@ -25,14 +25,9 @@ std::string upper(std::string_view text)
 
 }  // namespace
 
-std::string sheetTitle(std::string_view fileName)
-{
-    return sheetString(string_id::kTitle) + " - " + upper(fileName);
-}
+std::string sheetTitle(std::string_view fileName) { return sheetString(string_id::kTitle) + " - " + upper(fileName); }
 
-Sheet::Sheet(SheetReporter& reporter) : m_reporter(reporter), m_title(sheetString(string_id::kTitle))
-{
-}
+Sheet::Sheet(SheetReporter& reporter) : m_reporter(reporter), m_title(sheetString(string_id::kTitle)) {}
 
 void Sheet::setCurrentCell(int column, int row)
 {
@@ -90,8 +85,8 @@ bool Sheet::enterFormula(int column, int row, std::string_view typed)
         return false;
     std::string text = upper(typed.substr(0, kFormulaWidth));
     std::size_t first = text.find_first_not_of(' ');
-    m_grid.at(column, row).setFormula(first == std::string::npos ? std::string_view{}
-                                                                  : std::string_view(text).substr(first));
+    m_grid.at(column, row)
+        .setFormula(first == std::string::npos ? std::string_view{} : std::string_view(text).substr(first));
     bool stored = evaluateCell(column, row);
     noteEntry(column, row);
     return stored;
@@ -136,8 +131,7 @@ void Sheet::recalculate(RecalcOrder order)
 
 void Sheet::fileMessage(int stringId)
 {
-    m_reporter.message({MessageStyle::FileNotice, stringId, sheetString(stringId),
-                        sheetString(string_id::kTitle)});
+    m_reporter.message({MessageStyle::FileNotice, stringId, sheetString(stringId), sheetString(string_id::kTitle)});
 }
 
 void Sheet::nameFile(std::string_view fileName)
@@ -159,8 +153,7 @@ LoadResult Sheet::loadSheet(std::string_view fileName)
     // the file is.
     std::string bytes;
     platform::File file;
-    bool readOk = file.open(fileName, platform::OpenMode::Existing, platform::Access::Read)
-                  == platform::FileStatus::Ok;
+    bool readOk = file.open(fileName, platform::OpenMode::Existing, platform::Access::Read) == platform::FileStatus::Ok;
     if (readOk) {
         std::vector<char> buffer(kLargestSheetFile);
         std::size_t have = 0;

@@ -15,10 +15,10 @@
 namespace minispread {
 
 enum class LoadResult {
-    Loaded,    // the file's sheet is in memory (a short file's cells
-               // missing from it blank, after a notice)
-    Missing,   // no such file: nothing changed, nothing said
-    Failed,    // the sheet has been cleared and the reason reported
+    Loaded,   // the file's sheet is in memory (a short file's cells
+              // missing from it blank, after a notice)
+    Missing,  // no such file: nothing changed, nothing said
+    Failed,   // the sheet has been cleared and the reason reported
 };
 
 enum class RecalcOrder {

@@ -73,8 +73,8 @@ ParsedSheet parseSheetFile(std::string_view bytes, Grid& grid)
         formulaStep = kFormulaWidth;
         p = 2;
     } else {
-        if (bytes.size() < kHeaderBytes
-            || !scanHeader(bytes.substr(0, kHeaderBytes), parsed.lastColumn, parsed.lastRow))
+        if (bytes.size() < kHeaderBytes ||
+            !scanHeader(bytes.substr(0, kHeaderBytes), parsed.lastColumn, parsed.lastRow))
             return parsed;
         p = kHeaderBytes;
     }

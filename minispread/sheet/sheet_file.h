@@ -26,9 +26,9 @@ constexpr std::size_t kLargestSheetFile =
 enum class SheetLayout { Current, Compact };
 
 enum class ParseStatus {
-    Complete,   // every record the header announces was read
-    Short,      // the file ends early; the cells not read are blank
-    Damaged,    // no complete header, or its indexes lie outside the grid
+    Complete,  // every record the header announces was read
+    Short,     // the file ends early; the cells not read are blank
+    Damaged,   // no complete header, or its indexes lie outside the grid
 };
 
 struct ParsedSheet {

@@ -56,8 +56,7 @@ double readNumber(std::string_view text)
         }
     }
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data() + start, text.data() + p, value,
-                                     std::chars_format::general);
+    auto [end, ec] = std::from_chars(text.data() + start, text.data() + p, value, std::chars_format::general);
     (void)end;
     if (ec == std::errc::result_out_of_range)
         value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
@@ -71,17 +70,13 @@ std::string generalText(double value)
     if (value == 0.0)
         value = 0.0;  // no "-0"
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::general, 6);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
     if (text.size() < static_cast<std::size_t>(kValueWidth))
         text.insert(0, kValueWidth - text.size(), ' ');
     return text;
 }
 
-std::string valueTextOf(double value)
-{
-    return generalText(value).substr(0, kValueWidth);
-}
+std::string valueTextOf(double value) { return generalText(value).substr(0, kValueWidth); }
 
 }  // namespace minispread

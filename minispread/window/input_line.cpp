@@ -6,10 +6,7 @@
 
 namespace minispread {
 
-InputLine::InputLine()
-{
-    std::memset(m_text, ' ', kLength);
-}
+InputLine::InputLine() { std::memset(m_text, ' ', kLength); }
 
 void InputLine::fill(InputMode mode, std::string_view stored)
 {
@@ -62,9 +59,6 @@ void InputLine::clear()
     m_cursor = 0;
 }
 
-void InputLine::setCursor(int position)
-{
-    m_cursor = std::clamp(position, 0, lastPosition());
-}
+void InputLine::setCursor(int position) { m_cursor = std::clamp(position, 0, lastPosition()); }
 
 }  // namespace minispread

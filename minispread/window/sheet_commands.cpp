@@ -146,10 +146,7 @@ bool settleChanges()
     return true;
 }
 
-void savePlacement()
-{
-    foundation::savePlacement(state().frame, state().minimised, foundation::keys::SpreadPos);
-}
+void savePlacement() { foundation::savePlacement(state().frame, state().minimised, foundation::keys::SpreadPos); }
 
 void onCommand(int id)
 {

@@ -154,10 +154,12 @@ void blinkCursor()
     s.cursorShown = !s.cursorShown;
     if (s.cursorShown) {
         const char glyph = s.input.insertMode() ? kInsertCursor : kOvertypeCursor;
-        drawText(at, std::string_view(&glyph, 1), colourOf(ColourSlot::Cursor), colourOf(ColourSlot::InputAreaBackground));
+        drawText(at, std::string_view(&glyph, 1), colourOf(ColourSlot::Cursor),
+                 colourOf(ColourSlot::InputAreaBackground));
     } else {
         const char under = s.input.charAtCursor();
-        drawText(at, std::string_view(&under, 1), colourOf(ColourSlot::InputAreaText), colourOf(ColourSlot::InputAreaBackground));
+        drawText(at, std::string_view(&under, 1), colourOf(ColourSlot::InputAreaText),
+                 colourOf(ColourSlot::InputAreaBackground));
     }
 }
 

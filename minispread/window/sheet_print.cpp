@@ -66,8 +66,7 @@ std::string sheetLayoutText(const PrintedSheet& sheet, const platform::DateTime&
     return out;
 }
 
-std::string cellDataLayoutText(const PrintedSheet& sheet, const platform::DateTime& when,
-                               std::string_view monthName)
+std::string cellDataLayoutText(const PrintedSheet& sheet, const platform::DateTime& when, std::string_view monthName)
 {
     std::string out =
         heading("Mini-Spread: %s (Formula) at %02d:%02d:%02d on %2d %s %4d", sheet.fileName, when, monthName);

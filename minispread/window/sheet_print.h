@@ -18,14 +18,13 @@ struct PrintedSheet {
     const Grid& grid;
     int lastColumn;
     int lastRow;
-    std::string_view fileName;   // SheetFileName, empty for a new sheet
+    std::string_view fileName;  // SheetFileName, empty for a new sheet
 };
 
 // The bytes of the sheet layout printed at `when` (`monthName` its month).
 std::string sheetLayoutText(const PrintedSheet& sheet, const platform::DateTime& when, std::string_view monthName);
 
 // The bytes of the cell-data layout.
-std::string cellDataLayoutText(const PrintedSheet& sheet, const platform::DateTime& when,
-                               std::string_view monthName);
+std::string cellDataLayoutText(const PrintedSheet& sheet, const platform::DateTime& when, std::string_view monthName);
 
 }  // namespace minispread

@@ -79,9 +79,6 @@ void SheetView::setScreenCell(int column, int row)
     m_screenRow = std::clamp(row, 0, layout::kViewRows - 1);
 }
 
-void SheetView::home()
-{
-    m_columnScroll = m_rowScroll = m_screenColumn = m_screenRow = 0;
-}
+void SheetView::home() { m_columnScroll = m_rowScroll = m_screenColumn = m_screenRow = 0; }
 
 }  // namespace minispread

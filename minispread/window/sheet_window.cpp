@@ -411,9 +411,8 @@ Hwnd createBar(Hwnd client, int id, const platform::WindowPos& pos, bool vertica
     }
     platform::scrollSetBar(bar, 0, 0, last);
     platform::scrollSetThumb(bar, visible, total);
-    previous = platform::subclassWindow(bar, [&previous](Hwnd h, Msg m, MParam a, MParam b) {
-        return keepFocus(previous, h, m, a, b);
-    });
+    previous = platform::subclassWindow(
+        bar, [&previous](Hwnd h, Msg m, MParam a, MParam b) { return keepFocus(previous, h, m, a, b); });
     return bar;
 }
 
@@ -466,15 +465,14 @@ SheetWindow createSheetWindow(const StartOptions& options)
     }
     s.frame = w.frame;
     s.client = w.client;
-    s.vertBar = createBar(w.client, layout::kVertScrollId,
-                          {layout::kVertScrollX, layout::kVertScrollY, layout::kVertScrollWidth,
-                           layout::kVertScrollHeight},
-                          true, kMaxRowScroll, layout::kViewRows, kRows, kVertScrollFailure, s.vertBarProc);
-    s.horzBar = createBar(w.client, layout::kHorzScrollId,
-                          {layout::kHorzScrollX, layout::kHorzScrollY, layout::kHorzScrollWidth,
-                           layout::kHorzScrollHeight},
-                          false, kMaxColumnScroll, layout::kViewColumns, kColumns, kHorzScrollFailure,
-                          s.horzBarProc);
+    s.vertBar =
+        createBar(w.client, layout::kVertScrollId,
+                  {layout::kVertScrollX, layout::kVertScrollY, layout::kVertScrollWidth, layout::kVertScrollHeight},
+                  true, kMaxRowScroll, layout::kViewRows, kRows, kVertScrollFailure, s.vertBarProc);
+    s.horzBar =
+        createBar(w.client, layout::kHorzScrollId,
+                  {layout::kHorzScrollX, layout::kHorzScrollY, layout::kHorzScrollWidth, layout::kHorzScrollHeight},
+                  false, kMaxColumnScroll, layout::kViewColumns, kColumns, kHorzScrollFailure, s.horzBarProc);
     resetView();
 
     foundation::placeFixedFrame(w.frame, foundation::keys::SpreadPos, params.frameFlags, layout::kClientWidth,

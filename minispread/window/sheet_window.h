@@ -49,9 +49,9 @@ constexpr int kCursorTimer = 13;
 constexpr int kCursorMilliseconds = 200;
 
 namespace string_id {
-constexpr int kPrintOpenError = 306;   // "Error Opening Print File!"
-constexpr int kFirstMonth = 308;       // "January" .. 319 "December"
-constexpr int kSaveQuestion = 320;     // "SpreadSheet has changed.^Save current changes?"
+constexpr int kPrintOpenError = 306;  // "Error Opening Print File!"
+constexpr int kFirstMonth = 308;      // "January" .. 319 "December"
+constexpr int kSaveQuestion = 320;    // "SpreadSheet has changed.^Save current changes?"
 }  // namespace string_id
 
 struct StartOptions {

@@ -32,7 +32,7 @@ struct State {
     foundation::ColourTable colours;
     foundation::PrintSettings print;
     std::array<std::string, 12> monthNames{};
-    std::string title;   // "Mini-Spread", the caption of the program's messages
+    std::string title;  // "Mini-Spread", the caption of the program's messages
     platform::Hwnd frame;
     platform::Hwnd client;
     platform::Hwnd vertBar;
@@ -42,7 +42,7 @@ struct State {
     std::unique_ptr<platform::gfx::PresentationSpace> ps;
     bool minimised = false;
     bool active = false;
-    bool cursorShown = false;   // the blinking cursor's glyph is on the line
+    bool cursorShown = false;  // the blinking cursor's glyph is on the line
 };
 
 State& state();

@@ -30,8 +30,8 @@ std::string stampText(const ArchiveStamp& s)
     const std::string month = monthName(s.when.month);
     char out[64];
     std::snprintf(out, sizeof out, " %2d %-3.3s %4d %02d%c%02d%c%02d\r\n", s.when.day % 100, month.c_str(),
-                  s.when.year % 10000, s.when.hour % 100, s.timeSeparator, s.when.minute % 100,
-                  s.timeSeparator, s.when.second % 100);
+                  s.when.year % 10000, s.when.hour % 100, s.timeSeparator, s.when.minute % 100, s.timeSeparator,
+                  s.when.second % 100);
     return out;
 }
 
@@ -55,10 +55,7 @@ std::string archiveFileName(std::string_view dataFileName)
     return name;
 }
 
-bool diaryLineArchivable(const DiaryLine& line)
-{
-    return !line.isEmpty();
-}
+bool diaryLineArchivable(const DiaryLine& line) { return !line.isEmpty(); }
 
 std::string diaryArchiveLine(const DiaryLine& line, int day, int month, int year, const ArchiveStamp& stamp)
 {

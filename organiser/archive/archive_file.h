@@ -14,7 +14,7 @@
 
 namespace organiser {
 
-inline constexpr int kMsgArchiveOpenError = 713;   // "Error Opening Archive File!"
+inline constexpr int kMsgArchiveOpenError = 713;  // "Error Opening Archive File!"
 // The columns of both lines are those the utilities read back.
 inline constexpr std::size_t kDiaryArchiveLineSize = foundation::archive::diary::kLineSize;
 inline constexpr std::size_t kToDoArchiveLineSize = foundation::archive::todo::kLineSize;

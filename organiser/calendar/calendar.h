@@ -12,13 +12,13 @@ namespace organiser {
 // Commands of menu and accelerator table 400.
 namespace calendar_cmd {
 inline constexpr int kHelp = 429;
-inline constexpr int kFirstMonth = 463;   // 463 January .. 474 December
+inline constexpr int kFirstMonth = 463;  // 463 January .. 474 December
 inline constexpr int kLastMonth = 474;
 inline constexpr int kYearPlus = 475;
 inline constexpr int kYearMinus = 476;
 inline constexpr int kOpenFile = 488;
 inline constexpr int kNewFile = 489;
-inline constexpr int kFirstDay = 505;     // 505 "Day 1" .. 535 "Day 31"
+inline constexpr int kFirstDay = 505;  // 505 "Day 1" .. 535 "Day 31"
 inline constexpr int kLastDay = 535;
 inline constexpr int kMonthlySummary = 549;
 inline constexpr int kReturnToToday = 562;

@@ -17,24 +17,37 @@ int row(int cell) { return (cell - 1) / 7; }
 // Column of a grid x: the buttons with the gaps between them.
 int columnAt(int x)
 {
-    if (x < 26) return 0;
-    if (x > 32 && x <= 50) return 1;
-    if (x > 56 && x <= 74) return 2;
-    if (x > 80 && x <= 98) return 3;
-    if (x > 104 && x <= 122) return 4;
-    if (x > 128 && x <= 146) return 5;
-    if (x > 152) return 6;
+    if (x < 26)
+        return 0;
+    if (x > 32 && x <= 50)
+        return 1;
+    if (x > 56 && x <= 74)
+        return 2;
+    if (x > 80 && x <= 98)
+        return 3;
+    if (x > 104 && x <= 122)
+        return 4;
+    if (x > 128 && x <= 146)
+        return 5;
+    if (x > 152)
+        return 6;
     return -1;
 }
 
 int rowAt(int y, int h)
 {
-    if (y > h - 64) return 0;
-    if (y > h - 86 && y < h - 70) return 1;
-    if (y > h - 108 && y < h - 92) return 2;
-    if (y > h - 130 && y < h - 114) return 3;
-    if (y > h - 152 && y < h - 136) return 4;
-    if (y < h - 158) return 5;
+    if (y > h - 64)
+        return 0;
+    if (y > h - 86 && y < h - 70)
+        return 1;
+    if (y > h - 108 && y < h - 92)
+        return 2;
+    if (y > h - 130 && y < h - 114)
+        return 3;
+    if (y > h - 152 && y < h - 136)
+        return 4;
+    if (y < h - 158)
+        return 5;
     return -1;
 }
 
@@ -94,10 +107,14 @@ NavHit navAt(int x, int y, int h)
     if (!(x > 7 && x < 170))
         return NavHit::None;
     if (y >= h - 199 && y <= h - 183) {
-        if (x <= 44) return NavHit::YearMinus;
-        if (x > 54 && x <= 83) return NavHit::PreviousMonth;
-        if (x > 93 && x <= 122) return NavHit::NextMonth;
-        if (x > 132) return NavHit::YearPlus;
+        if (x <= 44)
+            return NavHit::YearMinus;
+        if (x > 54 && x <= 83)
+            return NavHit::PreviousMonth;
+        if (x > 93 && x <= 122)
+            return NavHit::NextMonth;
+        if (x > 132)
+            return NavHit::YearPlus;
         return NavHit::None;
     }
     if (y >= h - 223 && y <= h - 207)

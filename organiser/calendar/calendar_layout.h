@@ -58,7 +58,7 @@ NavHit navAt(int x, int y, int h);
 enum class Surround { Plain, Incomplete, Completed };
 struct DayLook {
     Surround surround = Surround::Plain;
-    char dayType = ' ';   // the DayMark 'T', 'N' or 'H' of the last marked entry, else blank
+    char dayType = ' ';  // the DayMark 'T', 'N' or 'H' of the last marked entry, else blank
 };
 DayLook dayLook(const DiaryIndex& index, int day, int month, int year);
 

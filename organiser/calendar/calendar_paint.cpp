@@ -26,15 +26,9 @@ State& state()
     return s;
 }
 
-int colourOf(ColourSlot slot)
-{
-    return foundation::programSettings().colours[slot];
-}
+int colourOf(ColourSlot slot) { return foundation::programSettings().colours[slot]; }
 
-std::string monthName(int month)
-{
-    return platform::loadString(kFirstMonthString + month - 1, 9).value_or("");
-}
+std::string monthName(int month) { return platform::loadString(kFirstMonthString + month - 1, 9).value_or(""); }
 
 int clientHeight()
 {
@@ -44,10 +38,7 @@ int clientHeight()
 
 // --- Drawing -------------------------------------------------------------------------
 
-bool canDraw()
-{
-    return state().ps && !state().minimised;
-}
+bool canDraw() { return state().ps && !state().minimised; }
 
 void fillBox(const Box& b, int colour)
 {
@@ -139,8 +130,7 @@ void drawToday(int h)
     fillBox(todayInner(h), colourOf(ColourSlot::CalendarCurrentDayButton));
     const std::string text = dayName(t.todayDayIndex) + " " +
                              foundation::formatDate(foundation::programSettings().national, t.day, t.month, t.year);
-    drawText(todayTextX(static_cast<int>(text.size())), todayTextY(h), text,
-             colourOf(ColourSlot::CalendarButtonText));
+    drawText(todayTextX(static_cast<int>(text.size())), todayTextY(h), text, colourOf(ColourSlot::CalendarButtonText));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct State {
     std::unique_ptr<platform::gfx::PresentationSpace> ps;
     bool open = false;
     bool minimised = false;
-    char digits[2] = {0, 0};   // the typed day number
+    char digits[2] = {0, 0};  // the typed day number
     int digitCount = 0;
     std::string title;
 };

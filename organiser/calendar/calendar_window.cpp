@@ -32,11 +32,11 @@ namespace organiser {
 
 namespace {
 
+using foundation::ColourSlot;
 using platform::Hwnd;
 using platform::MParam;
 using platform::MResult;
 using platform::Msg;
-using foundation::ColourSlot;
 namespace gfx = platform::gfx;
 namespace cal = calendar;
 using cal::canDraw;
@@ -56,13 +56,10 @@ constexpr std::string_view kSwitchTitle = "Kestrel: Calendar";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - Calendar";
 constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - Calendar";
 constexpr std::uint32_t kFrameFlags = platform::kFrameTitleBar | platform::kFrameSysMenu | platform::kFrameMenu |
-                                      platform::kFrameSizeBorder | platform::kFrameMinButton |
-                                      platform::kFrameIcon | platform::kFrameAccelTable;
+                                      platform::kFrameSizeBorder | platform::kFrameMinButton | platform::kFrameIcon |
+                                      platform::kFrameAccelTable;
 
-void beep()
-{
-    platform::alarm(platform::AlarmKind::Warning);
-}
+void beep() { platform::alarm(platform::AlarmKind::Warning); }
 
 MResult onPaint(Hwnd hwnd)
 {
@@ -111,7 +108,8 @@ void chooseCell(int cell)
     int remembered = colourOf(ColourSlot::CalendarWeekdayButtons);
     if (canDraw()) {
         const int pel = s.ps->queryPel({box.x0, box.y0});
-        if (gfx::validColour(pel)) remembered = pel;
+        if (gfx::validColour(pel))
+            remembered = pel;
         fillBox(box, colourOf(ColourSlot::CalculatorFlashBackground));
         const cal::TextAt at = cal::highlightNumber(cell, h);
         drawText(at.x, at.y, t.grid.cellText(cell), colourOf(ColourSlot::CalculatorFlashText));
@@ -173,10 +171,7 @@ void stepMonth(int delta)
     setDisplayed(month, year);
 }
 
-void stepYear(int delta)
-{
-    setDisplayed(mainToday().displayedMonth, mainToday().displayedYear + delta);
-}
+void stepYear(int delta) { setDisplayed(mainToday().displayedMonth, mainToday().displayedYear + delta); }
 
 // --- Input -------------------------------------------------------------------------------
 
@@ -266,11 +261,10 @@ MResult onCommand(MParam mp1)
     case c::kOpenFile: fileCommand(false); break;
     case c::kNewFile: fileCommand(true); break;
     case c::kMonthlySummary: onButton2Down(); break;
-    case c::kHelp:
-        foundation::messagePanel(kHelpString, foundation::kPanelEnter, state().client, state().title);
-        break;
+    case c::kHelp: foundation::messagePanel(kHelpString, foundation::kPanelEnter, state().client, state().title); break;
     case c::kReturnToToday:
-        if (settleDiaryPage()) returnToToday();
+        if (settleDiaryPage())
+            returnToToday();
         break;
     case c::kYearPlus: stepYear(1); break;
     case c::kYearMinus: stepYear(-1); break;
@@ -380,25 +374,13 @@ CalendarHooks& calendarHooks()
     return hooks;
 }
 
-bool calendarOpen()
-{
-    return state().open;
-}
+bool calendarOpen() { return state().open; }
 
-Hwnd calendarFrame()
-{
-    return state().frame;
-}
+Hwnd calendarFrame() { return state().frame; }
 
-Hwnd calendarWindow()
-{
-    return state().client;
-}
+Hwnd calendarWindow() { return state().client; }
 
-void repaintCalendar()
-{
-    repaint();
-}
+void repaintCalendar() { repaint(); }
 
 void openCalendar(char letter)
 {
@@ -446,8 +428,8 @@ void openCalendar(char letter)
         platform::setWindowPos(w.frame, platform::kZTop, 0, 0, 0, 0, platform::kSwpMinimise | platform::kSwpShow);
     } else {
         platform::setWindowPos(w.frame, platform::kZTop, pos.x, pos.y, pos.cx, pos.cy,
-                               platform::kSwpMove | platform::kSwpSize | platform::kSwpShow |
-                                   platform::kSwpActivate | platform::kSwpZOrder);
+                               platform::kSwpMove | platform::kSwpSize | platform::kSwpShow | platform::kSwpActivate |
+                                   platform::kSwpZOrder);
         platform::setFocus(w.client);
     }
     platform::addSwitchEntry(w.frame, kSwitchTitle);

@@ -42,8 +42,8 @@ constexpr std::string_view kTitleLine2 = "  A L A R M";
 constexpr std::string_view kPopupHeading = "--KESTREL ALARM POPUP SCREEN--";
 constexpr std::string_view kPopupSnooze = "Press '+' key for Snooze.   ";
 constexpr std::string_view kPopupCancel = "Press 'Enter' key to cancel.";
-constexpr unsigned char kHeadingAttribute = 0x4E;   // yellow on red
-constexpr unsigned char kPromptAttribute = 0x1F;    // white on blue
+constexpr unsigned char kHeadingAttribute = 0x4E;  // yellow on red
+constexpr unsigned char kPromptAttribute = 0x1F;   // white on blue
 
 // The panel's buttons in frame coordinates.
 struct ButtonPlace {
@@ -75,10 +75,7 @@ PanelState& panel()
     return p;
 }
 
-int colour(ColourSlot slot)
-{
-    return foundation::programSettings().colours[slot];
-}
+int colour(ColourSlot slot) { return foundation::programSettings().colours[slot]; }
 
 // Where the graphic sits in a message: after the time text and two blanks.
 std::size_t graphicPosition(const std::string& text)
@@ -167,8 +164,7 @@ void onButton(int id)
         alarms.setSoundCounter(0);
         closePanel();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -189,7 +185,8 @@ MResult onChar(Hwnd client, Msg msg, MParam mp1, MParam mp2)
         onButton(id == alarm_panel::kSnooze || id == alarm_panel::kReset ? id : alarm_panel::kCancel);
         return 1;
     }
-    if (!key.keyUp() && key.isVirtual() && (key.key == platform::VirtualKey::Tab || key.key == platform::VirtualKey::Backtab)) {
+    if (!key.keyUp() && key.isVirtual() &&
+        (key.key == platform::VirtualKey::Tab || key.key == platform::VirtualKey::Backtab)) {
         // Tab and Backtab walk the three buttons.
         const Hwnd focus = platform::focusWindow();
         constexpr int kCount = static_cast<int>(std::size(kButtons));
@@ -274,15 +271,9 @@ void openPanel()
 
 }  // namespace
 
-Hwnd alarmPanel()
-{
-    return panel().frame && platform::isWindow(panel().frame) ? panel().frame : platform::kNoWindow;
-}
+Hwnd alarmPanel() { return panel().frame && platform::isWindow(panel().frame) ? panel().frame : platform::kNoWindow; }
 
-const std::string& alarmPanelText()
-{
-    return panel().text;
-}
+const std::string& alarmPanelText() { return panel().text; }
 
 std::vector<std::string> wrapAlarmMessage(std::string_view text)
 {
@@ -303,10 +294,7 @@ std::vector<std::string> wrapAlarmMessage(std::string_view text)
     return lines;
 }
 
-void setAlarmPopupTerminal(std::string path)
-{
-    panel().popupTerminal = std::move(path);
-}
+void setAlarmPopupTerminal(std::string path) { panel().popupTerminal = std::move(path); }
 
 bool runTextPopup(const std::string& message)
 {

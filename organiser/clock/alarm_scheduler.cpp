@@ -26,15 +26,9 @@ std::int64_t daysFromCivil(int y, int m, int d)
 }
 
 // 0 Saturday .. 6 Friday; day 0 (1 January 1970) was a Thursday.
-int dayIndexOfDay(std::int64_t day)
-{
-    return static_cast<int>(((day + 5) % 7 + 7) % 7);
-}
+int dayIndexOfDay(std::int64_t day) { return static_cast<int>(((day + 5) % 7 + 7) % 7); }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 bool slotDue(const AlarmEntry& e, int hour, int minute, int dayIndex)
 {
@@ -60,10 +54,7 @@ void AlarmScheduler::diaryAlarmsBuilt(const platform::DateTime& when)
     m_diaryDay = daysFromCivil(when.year, when.month, when.day);
 }
 
-void AlarmScheduler::start(const platform::DateTime& now)
-{
-    m_lastChecked = clockMinutes(now);
-}
+void AlarmScheduler::start(const platform::DateTime& now) { m_lastChecked = clockMinutes(now); }
 
 ClockTime AlarmScheduler::lastChecked() const
 {
@@ -174,8 +165,7 @@ void AlarmScheduler::stepMinutes(const platform::DateTime& now)
         const int hour = static_cast<int>((m_lastChecked - day * kMinutesPerDay) / 60);
         const int minute = static_cast<int>((m_lastChecked - day * kMinutesPerDay) % 60);
         int slot = 0;
-        while (ringOne(hour, minute, dayIndexOfDay(day), slot)) {
-        }
+        while (ringOne(hour, minute, dayIndexOfDay(day), slot)) {}
     }
 }
 

@@ -104,8 +104,8 @@ private:
     DiaryAlarmList m_diary;
     AlarmHooks m_hooks;
     const foundation::NationalFormats* m_formats = nullptr;
-    std::int64_t m_lastChecked = -1;   // minutes since 1 January 1970 of the clock
-    std::int64_t m_diaryDay = -1;      // day of the diary alarms
+    std::int64_t m_lastChecked = -1;  // minutes since 1 January 1970 of the clock
+    std::int64_t m_diaryDay = -1;     // day of the diary alarms
     int m_soundCount = 30;
     int m_soundCounter = 0;
     int m_currentTune = 0;

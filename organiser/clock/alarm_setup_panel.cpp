@@ -162,9 +162,9 @@ private:
         const auto& days = mainState().dayNames;
         platform::setItemText(dlg, setup::kDayText, e.day <= kEveryDay ? days[e.day] : std::string());
         platform::setItemText(dlg, setup::kHourText,
-                              e.hour == kEveryHour ? platform::loadString(setup::kEveryHourText).value_or("")
-                                                   : foundation::formatTime(foundation::programSettings().national,
-                                                                            e.hour, -1));
+                              e.hour == kEveryHour
+                                  ? platform::loadString(setup::kEveryHourText).value_or("")
+                                  : foundation::formatTime(foundation::programSettings().national, e.hour, -1));
         platform::setItemText(dlg, setup::kMinuteText, twoPlaces(e.minute));
         platform::setItemText(dlg, setup::kGraphicText,
                               platform::loadString(setup::kFirstGraphicName + std::min(e.graphic(), kGraphicCount),
@@ -232,9 +232,12 @@ private:
         case setup::kOn:
         case setup::kOff: m_values.on = platform::isButtonChecked(dlg, setup::kOn) ? 1 : 0; break;
         case setup::kEachTime:
-        case setup::kFirstOnly: m_values.setFlags(m_values.graphic(), platform::isButtonChecked(dlg, setup::kEachTime)); break;
+        case setup::kFirstOnly:
+            m_values.setFlags(m_values.graphic(), platform::isButtonChecked(dlg, setup::kEachTime));
+            break;
         case setup::kTuneList:
-            if (code == static_cast<int>(platform::Notify::ListSelect) || code == static_cast<int>(platform::Notify::ListEnter)) {
+            if (code == static_cast<int>(platform::Notify::ListSelect) ||
+                code == static_cast<int>(platform::Notify::ListEnter)) {
                 const int tune = platform::listSelection(platform::dialogItem(dlg, setup::kTuneList));
                 if (tune >= 0)
                     m_values.tune = static_cast<std::uint8_t>(tune);
@@ -266,9 +269,8 @@ private:
 void alarmSetupPanel(Hwnd owner, bool resetMode)
 {
     SetupPanel panel(resetMode);
-    const int result = platform::dialogBox(owner, setup::kDialog, [&](Hwnd d, Msg m, MParam a, MParam b) {
-        return panel.proc(d, m, a, b);
-    });
+    const int result = platform::dialogBox(owner, setup::kDialog,
+                                           [&](Hwnd d, Msg m, MParam a, MParam b) { return panel.proc(d, m, a, b); });
     if (result == platform::kDidError)
         foundation::errorPanel(owner, "WinDlgBox - Alarm");
     // Cancel drops every change, the slot switched on at opening included.
@@ -283,7 +285,8 @@ void soundLimitPanel(Hwnd owner)
     auto proc = [&](Hwnd dlg, Msg msg, MParam mp1, MParam mp2) -> MResult {
         switch (msg) {
         case Msg::InitDialog:
-            platform::scrollSetBar(platform::dialogItem(dlg, soundlimit::kBar), value, kSoundRule.first, kSoundRule.last);
+            platform::scrollSetBar(platform::dialogItem(dlg, soundlimit::kBar), value, kSoundRule.first,
+                                   kSoundRule.last);
             platform::setItemText(dlg, soundlimit::kText, twoPlaces(value));
             break;
         case Msg::HScroll:
@@ -302,8 +305,7 @@ void soundLimitPanel(Hwnd owner)
                 platform::dismissDialog(dlg, id);
             return 0;
         }
-        default:
-            break;
+        default: break;
         }
         return platform::defaultDialogProc(dlg, msg, mp1, mp2);
     };

@@ -11,10 +11,7 @@
 
 namespace organiser {
 
-std::string AlarmEntry::commentText() const
-{
-    return std::string(comment, strnlen(comment, kAlarmCommentLength));
-}
+std::string AlarmEntry::commentText() const { return std::string(comment, strnlen(comment, kAlarmCommentLength)); }
 
 void AlarmEntry::setComment(std::string_view text)
 {
@@ -78,9 +75,12 @@ int twoDigits(const char* p)
 {
     const bool d0 = p[0] >= '0' && p[0] <= '9';
     const bool d1 = p[1] >= '0' && p[1] <= '9';
-    if (d0 && d1) return (p[0] - '0') * 10 + (p[1] - '0');
-    if (p[0] == ' ' && d1) return p[1] - '0';
-    if (d0 && p[1] == ' ') return p[0] - '0';
+    if (d0 && d1)
+        return (p[0] - '0') * 10 + (p[1] - '0');
+    if (p[0] == ' ' && d1)
+        return p[1] - '0';
+    if (d0 && p[1] == ' ')
+        return p[0] - '0';
     return -1;
 }
 

@@ -30,14 +30,14 @@ inline constexpr int kAlarmCommentLength = 29;
 inline constexpr int kGraphicCount = 32;
 
 struct AlarmEntry {
-    std::uint8_t tune = 0;      // 0-9
-    std::uint8_t on = 0;        // 1 on, 0 off
-    std::uint8_t day = 0;       // day index 0 Saturday .. 6 Friday, 7 every day
-    std::uint8_t hour = 0;      // 0-23, 24 every hour
-    std::uint8_t minute = 0;    // 0-59
-    std::uint8_t flags = 0;     // bit 0: each occurrence; bits 1-7: graphic 0-32
-    std::uint8_t popUp = 1;     // 1 present the alarm, 0 sound only
-    char comment[31] = {};      // NUL-terminated, at most 29 characters
+    std::uint8_t tune = 0;    // 0-9
+    std::uint8_t on = 0;      // 1 on, 0 off
+    std::uint8_t day = 0;     // day index 0 Saturday .. 6 Friday, 7 every day
+    std::uint8_t hour = 0;    // 0-23, 24 every hour
+    std::uint8_t minute = 0;  // 0-59
+    std::uint8_t flags = 0;   // bit 0: each occurrence; bits 1-7: graphic 0-32
+    std::uint8_t popUp = 1;   // 1 present the alarm, 0 sound only
+    char comment[31] = {};    // NUL-terminated, at most 29 characters
 
     bool isOn() const { return on == 1; }
     bool eachOccurrence() const { return (flags & 1) != 0; }
@@ -76,12 +76,12 @@ bool saveAlarms(const AlarmTable& table);
 // One alarmed diary entry of today.
 struct DiaryAlarm {
     static constexpr std::uint8_t kRung = 99;
-    std::int8_t hour = 0;       // alarm hour; -1 never rings; 99 once rung
-    std::uint8_t minute = 0;    // alarm minute
+    std::int8_t hour = 0;     // alarm hour; -1 never rings; 99 once rung
+    std::uint8_t minute = 0;  // alarm minute
     std::uint8_t startHour = 0;
     std::uint8_t startMinute = 0;
-    char tune = ' ';            // "0".."9" or blank
-    char description[182] = {}; // trailing blanks cut, NUL-terminated
+    char tune = ' ';             // "0".."9" or blank
+    char description[182] = {};  // trailing blanks cut, NUL-terminated
 
     bool rung() const { return hour == kRung; }
 };
@@ -109,7 +109,6 @@ struct ClockTime {
 // The earliest alarm of today later than `now` (hour, minute): the diary
 // alarms not yet rung and the table slots that are on for `dayIndex` or
 // every day, an every-hour slot taken at its next occurrence.
-std::optional<ClockTime> nextAlarm(const AlarmTable& table, const DiaryAlarmList& diary, ClockTime now,
-                                   int dayIndex);
+std::optional<ClockTime> nextAlarm(const AlarmTable& table, const DiaryAlarmList& diary, ClockTime now, int dayIndex);
 
 }  // namespace organiser

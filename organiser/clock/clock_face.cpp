@@ -22,7 +22,8 @@ std::array<Point, 60> table(int radius)
     const double pi = std::acos(-1.0);
     for (int i = 0; i < 60; ++i) {
         const double a = 6.0 * i * pi / 180.0;
-        t[i] = {static_cast<int>(std::lround(radius * std::sin(a))), static_cast<int>(std::lround(radius * std::cos(a)))};
+        t[i] = {static_cast<int>(std::lround(radius * std::sin(a))),
+                static_cast<int>(std::lround(radius * std::cos(a)))};
     }
     return t;
 }
@@ -31,12 +32,9 @@ std::array<Point, 60> table(int radius)
 constexpr int kTimeBitmapX = 24;
 constexpr int kAlarmBitmapX = 88;
 constexpr int kBitmapTextY = 4;
-constexpr int kBitmapRowsCopied = 15;   // y 0 .. 14
+constexpr int kBitmapRowsCopied = 15;  // y 0 .. 14
 
-platform::gfx::Rect rectOf(Point low, Point high)
-{
-    return {low.x, low.y, high.x - low.x + 1, high.y - low.y + 1};
-}
+platform::gfx::Rect rectOf(Point low, Point high) { return {low.x, low.y, high.x - low.x + 1, high.y - low.y + 1}; }
 
 // The bitmap rows copied around a text are all in the background colour,
 // those its character cells do not cover included.
@@ -77,10 +75,7 @@ Point ClockGeometry::map(double tx, double ty) const
     return {static_cast<int>(std::lround(centre.x + tx * sx)), static_cast<int>(std::lround(centre.y + ty * sy))};
 }
 
-int ClockFace::colour(int slot) const
-{
-    return m_settings.colours ? m_settings.colours->field(slot) : 0;
-}
+int ClockFace::colour(int slot) const { return m_settings.colours ? m_settings.colours->field(slot) : 0; }
 
 ClockFace::Hand ClockFace::handAt(int tipPosition, bool hour) const
 {
@@ -185,8 +180,10 @@ void ClockFace::minuteStep(PresentationSpace& ps, const platform::DateTime& now,
         }
         ps.setMix(Mix::Overpaint);
         ps.setColour(colour(static_cast<int>(ColourSlot::WindowBackground)));
-        if (m_minuteHand.drawn) drawHand(ps, m_minuteHand);
-        if (m_hourHand.drawn) drawHand(ps, m_hourHand);
+        if (m_minuteHand.drawn)
+            drawHand(ps, m_minuteHand);
+        if (m_hourHand.drawn)
+            drawHand(ps, m_hourHand);
         drawMarks(ps);
     }
     ps.setMix(Mix::Overpaint);

@@ -16,7 +16,7 @@
 namespace foundation {
 class ColourTable;
 struct NationalFormats;
-}
+}  // namespace foundation
 
 namespace organiser {
 
@@ -44,8 +44,8 @@ struct ClockGeometry {
     double sx = 0;
     double sy = 0;
     // Inclusive corners.
-    Point timeLow, timeHigh;     // digital time
-    Point alarmLow, alarmHigh;   // digital next alarm
+    Point timeLow, timeHigh;    // digital time
+    Point alarmLow, alarmHigh;  // digital next alarm
 
     static ClockGeometry of(int width, int height);
     // A point of units (from a table, or a fraction of one) in pels.
@@ -55,8 +55,8 @@ struct ClockGeometry {
 
 // What the face shows besides the time.
 struct FaceSettings {
-    int format = 0;              // 0 analogue, 1 digital
-    bool minimised = false;      // only the twelve hour marks
+    int format = 0;          // 0 analogue, 1 digital
+    bool minimised = false;  // only the twelve hour marks
     bool outlineHands = false;
     const foundation::ColourTable* colours = nullptr;
     const foundation::NationalFormats* formats = nullptr;
@@ -83,7 +83,7 @@ public:
 
 private:
     struct Hand {
-        std::array<Point, 3> points{};   // base corner, tip, other base corner
+        std::array<Point, 3> points{};  // base corner, tip, other base corner
         bool drawn = false;
     };
 

@@ -35,9 +35,9 @@ namespace {
 
 struct ClockState {
     ClockFace face;
-    bool started = false;          // the first redraw or tick has set things up
+    bool started = false;  // the first redraw or tick has set things up
     bool midnightPending = false;
-    std::vector<std::string> missed;   // waiting to be shown
+    std::vector<std::string> missed;  // waiting to be shown
     bool showingMissed = false;
 };
 
@@ -47,15 +47,9 @@ ClockState& state()
     return s;
 }
 
-const foundation::ColourTable& colours()
-{
-    return foundation::programSettings().colours;
-}
+const foundation::ColourTable& colours() { return foundation::programSettings().colours; }
 
-foundation::NationalFormats& formats()
-{
-    return foundation::programSettings().national;
-}
+foundation::NationalFormats& formats() { return foundation::programSettings().national; }
 
 bool inputWaiting()
 {
@@ -92,9 +86,7 @@ void setUpScheduler()
     a.setFormats(&formats());
     AlarmHooks hooks;
     hooks.present = [] { presentAlarm(mainAlarms().alarmMessage()); };
-    hooks.playTune = [](int tune) {
-        return playTune(mainTuneTable(), tune, inputWaiting) == PlayResult::Interrupted;
-    };
+    hooks.playTune = [](int tune) { return playTune(mainTuneTable(), tune, inputWaiting) == PlayResult::Interrupted; };
     hooks.repaintClock = repaintClock;
     hooks.saveAlarms = saveUserAlarms;
     hooks.reportMissed = [](const std::vector<std::string>& lines) {
@@ -177,7 +169,8 @@ void runTick(Hwnd client, bool afterPaint)
     const int minuteOfDay = now.hour * 60 + now.minute;
     const bool wholeMinute = afterPaint || now.second == 0 || minuteOfDay != s.face.drawnMinute();
     const TodayState& today = mainToday();
-    const bool otherDay = today.year != 0 && (today.day != now.day || today.month != now.month || today.year != now.year);
+    const bool otherDay =
+        today.year != 0 && (today.day != now.day || today.month != now.month || today.year != now.year);
     if (wholeMinute) {
         if ((now.hour == 0 && now.minute == 0 && !afterPaint) || s.midnightPending || otherDay)
             dayChange();
@@ -246,10 +239,7 @@ void paintClock(Hwnd client)
     runTick(client, true);
 }
 
-void clockTick(Hwnd client)
-{
-    runTick(client, false);
-}
+void clockTick(Hwnd client) { runTick(client, false); }
 
 void openOptionsPanel(Hwnd client)
 {
@@ -258,11 +248,8 @@ void openOptionsPanel(Hwnd client)
         case platform::Msg::InitDialog:
             platform::enableItem(dlg, options::kCancelSnooze, mainAlarms().snoozeOn());
             break;
-        case platform::Msg::Command:
-            platform::dismissDialog(dlg, platform::shortLow(mp1));
-            return 0;
-        default:
-            break;
+        case platform::Msg::Command: platform::dismissDialog(dlg, platform::shortLow(mp1)); return 0;
+        default: break;
         }
         return platform::defaultDialogProc(dlg, msg, mp1, mp2);
     };
@@ -287,17 +274,25 @@ void optionsAction(Hwnd client, int button)
     case options::kDiary: open(bool(h.openCalendar), [&] { h.openCalendar('D'); }); break;
     // The note-pad and to-do list open their files as the command line named them.
     case options::kNotePad: open(bool(h.openNotePad), [&] { h.openNotePad('N', mainState().options.noteFile); }); break;
-    case options::kToDoList: open(bool(h.openToDoList), [&] { h.openToDoList('T', mainState().options.toDoFile); }); break;
+    case options::kToDoList:
+        open(bool(h.openToDoList), [&] { h.openToDoList('T', mainState().options.toDoFile); });
+        break;
     case options::kCalculator: foundation::launch("KSADDER", "/C"); break;
     case options::kMiniBase: foundation::launch("KSCARDS", "/M"); break;
     case options::kMiniSpread: foundation::launch("KSLEDGER", "/S"); break;
     case options::kSetAlarm: alarmSetupPanel(client, false); break;
-    case options::kCancelSnooze: mainAlarms().cancelSnooze(); repaintClock(); break;
+    case options::kCancelSnooze:
+        mainAlarms().cancelSnooze();
+        repaintClock();
+        break;
     case options::kSoundCount: soundLimitPanel(client); break;
-    case options::kClockFormat: mainState().clockFormat ^= 1; repaintClock(); break;
+    case options::kClockFormat:
+        mainState().clockFormat ^= 1;
+        repaintClock();
+        break;
     case options::kUtilities: foundation::launch("KSSUNDRY", " "); break;
     case options::kCustomise: foundation::launch("KSADAPT", " "); break;
-    default: break;   // Exit, Esc: the panel only closes
+    default: break;  // Exit, Esc: the panel only closes
     }
 }
 

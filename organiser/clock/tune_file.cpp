@@ -10,9 +10,9 @@ namespace organiser {
 
 namespace {
 
-constexpr std::size_t kNameField = 24;   // name, "|", CR LF
-constexpr std::size_t kTempoField = 7;   // "%04d", "|", CR LF
-constexpr std::size_t kSlotField = 8;    // "%02d %02d", "|", CR LF
+constexpr std::size_t kNameField = 24;  // name, "|", CR LF
+constexpr std::size_t kTempoField = 7;  // "%04d", "|", CR LF
+constexpr std::size_t kSlotField = 8;   // "%02d %02d", "|", CR LF
 
 // A "%<width>d" scan: blanks skipped, an optional sign and digits, at most
 // `width` characters of the number. False when no digit is found.

@@ -9,7 +9,7 @@ namespace organiser {
 
 const std::array<int, kDurationCodes> kDurationLengths = {
     1024, 768, 512, 384, 256, 192, 128, 96, 64, 32,  // whole note .. thirty-second note
-    1024, 512, 256, 128, 64, 32,                     // whole rest .. thirty-second rest
+    1024, 512, 256, 128, 64,  32,                    // whole rest .. thirty-second rest
 };
 
 // Staff positions G5 (0) down to A2 (20): natural, then flat, then sharp.

@@ -10,9 +10,9 @@ namespace organiser {
 inline constexpr int kTuneCount = 10;
 inline constexpr int kTuneSlots = 20;
 inline constexpr int kTuneNameLength = 21;
-inline constexpr int kDurationCodes = 16;   // 0-9 notes, 10-15 rests
+inline constexpr int kDurationCodes = 16;  // 0-9 notes, 10-15 rests
 inline constexpr int kFirstRestCode = 10;
-inline constexpr int kPitchCodes = 63;      // 21 natural, 21 flat, 21 sharp
+inline constexpr int kPitchCodes = 63;  // 21 natural, 21 flat, 21 sharp
 inline constexpr int kRestFrequency = 32767;
 
 // Length of each DurationCode in milliseconds at tempo 100.

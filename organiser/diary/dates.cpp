@@ -15,10 +15,7 @@ constexpr int kDayNameString = 731;  // 731 Saturday .. 737 Friday, 738 Every Da
 
 }  // namespace
 
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int weekday(int day, int month, int year)
 {
@@ -53,10 +50,7 @@ std::string dayName(int dayIndex)
     return platform::loadString(kDayNameString + dayIndex, 10).value_or(std::string());
 }
 
-int fullYearOfTwoDigits(int yy)
-{
-    return yy >= kFirstYear % 100 ? 1900 + yy : 2000 + yy;
-}
+int fullYearOfTwoDigits(int yy) { return yy >= kFirstYear % 100 ? 1900 + yy : 2000 + yy; }
 
 bool isValidDate(int day, int month, int year)
 {

@@ -43,8 +43,8 @@ struct MonthGrid {
     char cells[kCells][3] = {};  // cell c (1..42) is cells[c - 1]
     int month = 0;
     int year = 0;
-    int firstCell = 0;   // the cell of the 1st, equal to its weekday number
-    int length = 0;      // days of the month
+    int firstCell = 0;  // the cell of the 1st, equal to its weekday number
+    int length = 0;     // days of the month
 
     // Fills the grid for `month` of `year`.
     void build(int month, int year);

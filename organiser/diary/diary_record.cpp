@@ -65,15 +65,11 @@ DiaryRecord::DiaryRecord()
 void DiaryRecord::setDate(int day, int month, int year)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d ", ((year % 100) + 100) % 100, month % 100,
-                  day % 100);
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d ", ((year % 100) + 100) % 100, month % 100, day % 100);
     std::memcpy(bytes, text, 9);
 }
 
-void DiaryRecord::setLine(const DiaryLine& line)
-{
-    std::memcpy(bytes + kLineOffset, line.text, DiaryLine::kSize);
-}
+void DiaryRecord::setLine(const DiaryLine& line) { std::memcpy(bytes + kLineOffset, line.text, DiaryLine::kSize); }
 
 DiaryLine DiaryRecord::line() const
 {
@@ -89,10 +85,7 @@ DiaryRecord DiaryRecord::freeForm()
     return r;
 }
 
-bool indexKeyLess(const DiaryIndexEntry& a, const DiaryIndexEntry& b)
-{
-    return std::memcmp(&a, &b, 5) < 0;
-}
+bool indexKeyLess(const DiaryIndexEntry& a, const DiaryIndexEntry& b) { return std::memcmp(&a, &b, 5) < 0; }
 
 void fillIndexEntry(DiaryIndexEntry& entry, const DiaryRecord& record, char pmCharacter)
 {
@@ -102,7 +95,8 @@ void fillIndexEntry(DiaryIndexEntry& entry, const DiaryRecord& record, char pmCh
     entry.month = static_cast<std::uint8_t>(leadingNumber(record.bytes + 3, 2));
     entry.day = static_cast<std::uint8_t>(leadingNumber(record.bytes + 6, 2));
     entry.startHour = hourKey(line, line_pos::kStartHour, line_pos::kStartMeridian, pmCharacter);
-    entry.startMinute = entry.startHour ? static_cast<std::uint8_t>(leadingNumber(line + line_pos::kStartMinute, 2)) : 0;
+    entry.startMinute =
+        entry.startHour ? static_cast<std::uint8_t>(leadingNumber(line + line_pos::kStartMinute, 2)) : 0;
     entry.endHour = hourKey(line, line_pos::kEndHour, line_pos::kEndMeridian, pmCharacter);
     entry.endMinute = entry.endHour ? static_cast<std::uint8_t>(leadingNumber(line + line_pos::kEndMinute, 2)) : 0;
     entry.completion = line[line_pos::kCompletion];

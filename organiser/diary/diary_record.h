@@ -12,7 +12,7 @@ namespace organiser {
 
 // DiaryLine positions; they are also the columns of the diary page.
 namespace line_pos {
-inline constexpr int kStartHour = 0;      // 2 digits or blanks
+inline constexpr int kStartHour = 0;  // 2 digits or blanks
 inline constexpr int kStartSeparator = 2;
 inline constexpr int kStartMinute = 3;
 inline constexpr int kStartMeridian = 5;  // AM/PM character on the 12-hour clock
@@ -20,12 +20,12 @@ inline constexpr int kEndHour = 7;
 inline constexpr int kEndSeparator = 9;
 inline constexpr int kEndMinute = 10;
 inline constexpr int kEndMeridian = 12;
-inline constexpr int kAlarmLead = 14;     // 2 digits 00-99, blanks for no alarm
-inline constexpr int kTune = 17;          // "0".."9" or blank
+inline constexpr int kAlarmLead = 14;  // 2 digits 00-99, blanks for no alarm
+inline constexpr int kTune = 17;       // "0".."9" or blank
 inline constexpr int kDescription = 19;
 inline constexpr int kDescriptionLength = 180;
-inline constexpr int kCompletion = 199;   // CompletionFlag
-inline constexpr int kDayMark = 200;      // DayMark
+inline constexpr int kCompletion = 199;  // CompletionFlag
+inline constexpr int kDayMark = 200;     // DayMark
 }  // namespace line_pos
 
 // CompletionFlag and DayMark values.
@@ -43,10 +43,7 @@ struct DiaryLine {
     DiaryLine() { clear(); }
     void clear() { std::memset(text, ' ', kSize); }
 
-    std::string_view description() const
-    {
-        return {text + line_pos::kDescription, line_pos::kDescriptionLength};
-    }
+    std::string_view description() const { return {text + line_pos::kDescription, line_pos::kDescriptionLength}; }
     void setDescription(std::string_view s);
     char completion() const { return text[line_pos::kCompletion]; }
     char dayMark() const { return text[line_pos::kDayMark]; }
@@ -85,19 +82,19 @@ struct DiaryIndexEntry {
     static constexpr std::uint8_t kFree = 0xFD;
     static constexpr std::uint8_t kUnused = 0xFE;
 
-    std::uint8_t year = kUnused;   // year - 1900, kFree or kUnused
-    std::uint8_t month = 0;        // 1..12
-    std::uint8_t day = 0;          // 1..31
-    std::uint8_t startHour = 0;    // hour + 1 on the 24-hour scale, 0 without start time
+    std::uint8_t year = kUnused;  // year - 1900, kFree or kUnused
+    std::uint8_t month = 0;       // 1..12
+    std::uint8_t day = 0;         // 1..31
+    std::uint8_t startHour = 0;   // hour + 1 on the 24-hour scale, 0 without start time
     std::uint8_t startMinute = 0;
-    std::uint8_t recordHigh = 0;   // record number, high byte first
+    std::uint8_t recordHigh = 0;  // record number, high byte first
     std::uint8_t recordLow = 0;
-    char completion = ' ';         // CompletionFlag of the line
-    char dayMark = ' ';            // DayMark of the line
-    std::uint8_t endHour = 0;      // end hour + 1, or 0
+    char completion = ' ';     // CompletionFlag of the line
+    char dayMark = ' ';        // DayMark of the line
+    std::uint8_t endHour = 0;  // end hour + 1, or 0
     std::uint8_t endMinute = 0;
-    char lead[2] = {' ', ' '};     // first two description bytes, file form
-    char alarm = ' ';              // line position 14; blank means no alarm
+    char lead[2] = {' ', ' '};  // first two description bytes, file form
+    char alarm = ' ';           // line position 14; blank means no alarm
 
     bool isFree() const { return year == kFree; }
     bool isUnused() const { return year == kUnused; }
@@ -110,15 +107,12 @@ struct DiaryIndexEntry {
         recordLow = static_cast<std::uint8_t>(n & 0xFF);
     }
     bool hasStartTime() const { return startHour != 0; }
-    int startHour24() const { return startHour - 1; }   // -1 without start time
+    int startHour24() const { return startHour - 1; }  // -1 without start time
     bool hasEndTime() const { return endHour != 0; }
     int endHour24() const { return endHour - 1; }
     bool hasAlarm() const { return alarm != ' '; }
     bool isCompleted() const { return completion == kCompleted; }
-    bool sameDate(int d, int m, int y) const
-    {
-        return isDate() && fullYear() == y && month == m && day == d;
-    }
+    bool sameDate(int d, int m, int y) const { return isDate() && fullYear() == y && month == m && day == d; }
 };
 static_assert(sizeof(DiaryIndexEntry) == 14);
 static_assert(offsetof(DiaryIndexEntry, recordHigh) == 5);

@@ -90,10 +90,7 @@ bool DiaryPage::anyModified() const
 
 DiaryStore::DiaryStore(DiaryReporter& reporter) : m_reporter(reporter) {}
 
-void DiaryStore::setFileName(std::string name)
-{
-    m_fileName = std::move(name);
-}
+void DiaryStore::setFileName(std::string name) { m_fileName = std::move(name); }
 
 bool DiaryStore::isDefaultDiary() const
 {
@@ -108,8 +105,7 @@ void DiaryStore::buildIndex()
     m_builtFrom = {};
 
     platform::File file;
-    const platform::FileStatus status =
-        file.open(m_fileName, platform::OpenMode::Existing, platform::Access::Read);
+    const platform::FileStatus status = file.open(m_fileName, platform::OpenMode::Existing, platform::Access::Read);
     if (status == platform::FileStatus::NotFound)
         return;
     if (status != platform::FileStatus::Ok) {
@@ -238,9 +234,9 @@ bool DiaryStore::saveDay()
     // fail, every line keeps its flag.
     char flags[kDiaryPageLines];
     std::memcpy(flags, m_page.modifiedFlags, sizeof flags);
-    bool ok = true;      // stop at the first failure
-    bool failed = false; // a write failed (its message is shown)
-    bool full = false;   // no record left for the next new line
+    bool ok = true;       // stop at the first failure
+    bool failed = false;  // a write failed (its message is shown)
+    bool full = false;    // no record left for the next new line
     for (int i = 0; i < m_page.loadedCount && ok; ++i) {
         if (!m_page.isModified(i))
             continue;
@@ -303,10 +299,8 @@ bool DiaryStore::askToSave(const std::function<bool()>& validateCurrentLine)
         if (!saveDay())
             return true;
         break;
-    case Answer::No:
-        break;
-    default:
-        return true;
+    case Answer::No: break;
+    default: return true;
     }
     m_page.clearModified();
     return false;
@@ -316,10 +310,10 @@ bool DiaryStore::askToSave(const std::function<bool()>& validateCurrentLine)
 
 struct DiaryRecordWriter::Impl {
     platform::File file;
-    std::string bytes;     // the whole file, as the writes leave it
+    std::string bytes;  // the whole file, as the writes leave it
     bool changed = false;
-    std::string torn;      // a torn last record a new record went over
-    DiaryIndex before;     // the index when the writer opened
+    std::string torn;   // a torn last record a new record went over
+    DiaryIndex before;  // the index when the writer opened
 };
 
 namespace {
@@ -392,15 +386,9 @@ DiaryRecordWriter::DiaryRecordWriter(DiaryStore& store) : m_store(store), m_impl
     m_impl->before = m_store.m_index;
 }
 
-DiaryRecordWriter::~DiaryRecordWriter()
-{
-    close();
-}
+DiaryRecordWriter::~DiaryRecordWriter() { close(); }
 
-bool DiaryRecordWriter::isOpen() const
-{
-    return m_impl->file.isOpen();
-}
+bool DiaryRecordWriter::isOpen() const { return m_impl->file.isOpen(); }
 
 int DiaryRecordWriter::allocate(int day, int month, int year)
 {

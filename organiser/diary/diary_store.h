@@ -36,11 +36,11 @@ inline constexpr int kDiaryPageLines = 18;
 inline constexpr const char* kDefaultDiaryFile = "KESTREL.$D$";
 
 // Message ids of the store's string table.
-inline constexpr int kMsgDiaryOpenError = 712;   // "Error Opening Diary File!"
-inline constexpr int kMsgDiaryChanged = 714;     // Yes/No/Cancel
+inline constexpr int kMsgDiaryOpenError = 712;  // "Error Opening Diary File!"
+inline constexpr int kMsgDiaryChanged = 714;    // Yes/No/Cancel
 inline constexpr int kMsgDiaryFull = 715;
 inline constexpr int kMsgMoreThan18 = 808;
-inline constexpr int kMsgTornRecordKept = 812;   // followed by the file name
+inline constexpr int kMsgTornRecordKept = 812;  // followed by the file name
 inline constexpr int kMsgDayChangedElsewhere = 813;
 inline constexpr const char* kTornRecordExtension = ".$DX";
 
@@ -87,8 +87,8 @@ struct DiaryPage {
     int month = 0;
     int year = 0;
     std::array<DiaryLine, kDiaryPageLines> lines;
-    int loadedCount = 0;       // lines 0 .. loadedCount - 1 came from the file
-    int firstSlot = -1;        // index slot of the first loaded line
+    int loadedCount = 0;                               // lines 0 .. loadedCount - 1 came from the file
+    int firstSlot = -1;                                // index slot of the first loaded line
     std::array<int, kDiaryPageLines> recordNumbers{};  // of the loaded lines
     char modifiedFlags[kDiaryPageLines];               // "1" changed, blank not
 
@@ -209,8 +209,8 @@ private:
     std::unique_ptr<Impl> m_impl;
     bool m_indexRebuilt = false;
     bool m_shownDayChanged = false;
-    int m_pendingSlot = -1;    // allocated and not yet written
-    bool m_pendingNew = false; // ... as a new record at the end
+    int m_pendingSlot = -1;     // allocated and not yet written
+    bool m_pendingNew = false;  // ... as a new record at the end
 };
 
 }  // namespace organiser

@@ -30,7 +30,7 @@ bool archiveOne(const DiaryPage& page, int i, const std::string& archiveName, co
 {
     const DiaryLine& line = page.lines[i];
     if (!diaryLineArchivable(line))
-        return true;   // nothing to archive
+        return true;  // nothing to archive
     return appendArchiveLine(archiveName, diaryArchiveLine(line, page.day, page.month, page.year, stamp));
 }
 
@@ -68,12 +68,17 @@ const TidyCommand* tidyCommand(int command)
 bool isMarkCommand(int command)
 {
     switch (command) {
-    case kCmdMarkLine: case kCmdMarkLineArchive: case kCmdArchiveLineDelete: case kCmdUnmarkLine:
-    case kCmdArchiveCompleted: case kCmdArchiveCompletedDelete: case kCmdMarkAll: case kCmdMarkAllArchive:
-    case kCmdMarkAllArchiveDelete: case kCmdUnmarkAll:
-        return true;
-    default:
-        return false;
+    case kCmdMarkLine:
+    case kCmdMarkLineArchive:
+    case kCmdArchiveLineDelete:
+    case kCmdUnmarkLine:
+    case kCmdArchiveCompleted:
+    case kCmdArchiveCompletedDelete:
+    case kCmdMarkAll:
+    case kCmdMarkAllArchive:
+    case kCmdMarkAllArchiveDelete:
+    case kCmdUnmarkAll: return true;
+    default: return false;
     }
 }
 
@@ -84,8 +89,7 @@ MarkResult applyMarkCommand(int command, DiaryPage& page, int currentLine, const
         return MarkResult::Refused;
     const int c = currentLine;
     switch (command) {
-    case kCmdMarkLine:
-        return markOne(page, c) ? MarkResult::Done : MarkResult::Refused;
+    case kCmdMarkLine: return markOne(page, c) ? MarkResult::Done : MarkResult::Refused;
     case kCmdMarkLineArchive:
         if (!archiveOne(page, c, archiveName, stamp))
             return MarkResult::ArchiveFailed;
@@ -95,9 +99,7 @@ MarkResult applyMarkCommand(int command, DiaryPage& page, int currentLine, const
             return MarkResult::ArchiveFailed;
         clearOne(page, c);
         return MarkResult::Done;
-    case kCmdUnmarkLine:
-        setCompletion(page, c, ' ');
-        return MarkResult::Done;
+    case kCmdUnmarkLine: setCompletion(page, c, ' '); return MarkResult::Done;
     case kCmdMarkAll:
     case kCmdMarkAllArchive:
     case kCmdMarkAllArchiveDelete:
@@ -111,12 +113,9 @@ MarkResult applyMarkCommand(int command, DiaryPage& page, int currentLine, const
             if (page.lines[i].completion() == kCompleted)
                 setCompletion(page, i, ' ');
         return MarkResult::Done;
-    case kCmdArchiveCompleted:
-        return archiveCompleted(page, false, archiveName, stamp);
-    case kCmdArchiveCompletedDelete:
-        return archiveCompleted(page, true, archiveName, stamp);
-    default:
-        return MarkResult::Refused;
+    case kCmdArchiveCompleted: return archiveCompleted(page, false, archiveName, stamp);
+    case kCmdArchiveCompletedDelete: return archiveCompleted(page, true, archiveName, stamp);
+    default: return MarkResult::Refused;
     }
 }
 

@@ -32,7 +32,7 @@ inline constexpr int kCmdTidyArchiveCompleted = 561;
 
 struct TidyCommand {
     int command;
-    int question;        // Yes/No message
+    int question;  // Yes/No message
     bool completedOnly;
     bool archiveFirst;
 };

@@ -20,12 +20,9 @@ namespace organiser {
 
 namespace {
 
-constexpr int kCaptionString = 711;   // "Diary Display"
+constexpr int kCaptionString = 711;  // "Diary Display"
 
-std::string caption()
-{
-    return platform::loadString(kCaptionString).value_or("Diary Display");
-}
+std::string caption() { return platform::loadString(kCaptionString).value_or("Diary Display"); }
 
 ArchiveStamp stamp()
 {
@@ -43,8 +40,8 @@ void markCommand(int command)
     if (!diaryPageOpen())
         return;
     DiaryStore& diary = mainDiary();
-    switch (applyMarkCommand(command, diary.page(), diaryPageCurrentLine(), archiveFileName(diary.fileName()),
-                             stamp())) {
+    switch (
+        applyMarkCommand(command, diary.page(), diaryPageCurrentLine(), archiveFileName(diary.fileName()), stamp())) {
     case MarkResult::Refused: platform::alarm(platform::AlarmKind::Warning); break;
     case MarkResult::ArchiveFailed: archiveFailed(); break;
     case MarkResult::Done: break;

@@ -31,15 +31,9 @@ constexpr int kTuneList = 294;
 constexpr int kPanelEnter = 256;
 constexpr int kPanelCancel = 257;
 
-void beep()
-{
-    platform::alarm(platform::AlarmKind::Warning);
-}
+void beep() { platform::alarm(platform::AlarmKind::Warning); }
 
-DiaryPage& page()
-{
-    return mainDiary().page();
-}
+DiaryPage& page() { return mainDiary().page(); }
 
 bool descriptionBlank(const DiaryLine& line)
 {
@@ -112,7 +106,8 @@ void DiaryPageWindow::command(int id)
     DiaryPageHooks& hooks = diaryPageHooks();
     switch (id) {
     case c::kSaveAndQuit:
-        if (save()) destroy();
+        if (save())
+            destroy();
         return;
     case c::kSave: save(); return;
     case c::kExit: close(); return;
@@ -254,10 +249,7 @@ void closeDiaryPage()
         w.destroy();
 }
 
-Hwnd diaryPageFrame()
-{
-    return diaryPageWindow().frame;
-}
+Hwnd diaryPageFrame() { return diaryPageWindow().frame; }
 
 void focusDiaryPage()
 {
@@ -268,20 +260,11 @@ void focusDiaryPage()
     }
 }
 
-bool diaryPageOpen()
-{
-    return diaryPageWindow().isOpen();
-}
+bool diaryPageOpen() { return diaryPageWindow().isOpen(); }
 
-Hwnd diaryPageClient()
-{
-    return diaryPageWindow().client;
-}
+Hwnd diaryPageClient() { return diaryPageWindow().client; }
 
-int diaryPageCurrentLine()
-{
-    return diaryPageWindow().editor.row();
-}
+int diaryPageCurrentLine() { return diaryPageWindow().editor.row(); }
 
 void setDiaryPageCurrentLine(int line)
 {
@@ -315,10 +298,7 @@ bool validateDiaryPageLine()
     return !w.isOpen() || w.validateRow(w.editor.row());
 }
 
-bool diaryPageAskToSave()
-{
-    return diaryPageOpen() && diaryPageWindow().askToSave();
-}
+bool diaryPageAskToSave() { return diaryPageOpen() && diaryPageWindow().askToSave(); }
 
 void reloadDiaryPage()
 {
@@ -328,9 +308,6 @@ void reloadDiaryPage()
     w.load(w.shownDay, w.shownMonth, w.shownYear);
 }
 
-void showDiaryPageDate(int day, int month, int year)
-{
-    openDiaryPage(day, month, year);
-}
+void showDiaryPageDate(int day, int month, int year) { openDiaryPage(day, month, year); }
 
 }  // namespace organiser

@@ -30,11 +30,11 @@ namespace organiser {
 
 namespace {
 
+using foundation::ColourSlot;
 using platform::Hwnd;
 using platform::MParam;
 using platform::MResult;
 using platform::Msg;
-using foundation::ColourSlot;
 namespace gfx = platform::gfx;
 namespace layout = diary_layout;
 
@@ -47,8 +47,8 @@ constexpr std::string_view kSwitchTitle = "Kestrel: Diary Page";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - Diary";
 constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - Diary";
 constexpr std::uint32_t kFrameFlags = platform::kFrameTitleBar | platform::kFrameSysMenu | platform::kFrameMenu |
-                                      platform::kFrameDlgBorder | platform::kFrameMinButton |
-                                      platform::kFrameIcon | platform::kFrameAccelTable;
+                                      platform::kFrameDlgBorder | platform::kFrameMinButton | platform::kFrameIcon |
+                                      platform::kFrameAccelTable;
 
 struct Button {
     int id;
@@ -56,29 +56,22 @@ struct Button {
     int x, cx;
 };
 constexpr Button kButtons[] = {
-    {layout::kButtonSaveQuit, "Save & Quit", 25, 100}, {layout::kButtonSave, "Save", 133, 50},
-    {layout::kButtonCopyToDo, "Copy to ToDo", 191, 109}, {layout::kButtonPrint, "Print", 308, 50},
+    {layout::kButtonSaveQuit, "Save & Quit", 25, 100},
+    {layout::kButtonSave, "Save", 133, 50},
+    {layout::kButtonCopyToDo, "Copy to ToDo", 191, 109},
+    {layout::kButtonPrint, "Print", 308, 50},
     {layout::kButtonExit, "Exit", 366, 50},
 };
 
-int colourOf(ColourSlot slot)
-{
-    return foundation::programSettings().colours[slot];
-}
+int colourOf(ColourSlot slot) { return foundation::programSettings().colours[slot]; }
 
-DiaryPage& page()
-{
-    return mainDiary().page();
-}
+DiaryPage& page() { return mainDiary().page(); }
 
 }  // namespace
 
 // --- The page as the editor's owner ------------------------------------------------
 
-char* DiaryPageWindow::rowText(int row)
-{
-    return page().lines[row].text;
-}
+char* DiaryPageWindow::rowText(int row) { return page().lines[row].text; }
 
 bool DiaryPageWindow::validateRow(int row)
 {
@@ -94,10 +87,7 @@ bool DiaryPageWindow::validateRow(int row)
     return false;
 }
 
-void DiaryPageWindow::redrawRow(int row)
-{
-    drawRow(row);
-}
+void DiaryPageWindow::redrawRow(int row) { drawRow(row); }
 
 void DiaryPageWindow::redrawAllRows()
 {
@@ -105,10 +95,7 @@ void DiaryPageWindow::redrawAllRows()
         drawRow(r);
 }
 
-void DiaryPageWindow::markRowModified(int row)
-{
-    page().markModified(row);
-}
+void DiaryPageWindow::markRowModified(int row) { page().markModified(row); }
 
 void DiaryPageWindow::updateScrollBars()
 {
@@ -118,10 +105,7 @@ void DiaryPageWindow::updateScrollBars()
     platform::scrollSetThumb(scrollBar, editor.params().shownDescription, editor.params().descriptionLength);
 }
 
-void DiaryPageWindow::viewCompleteEntry(int row)
-{
-    showCompleteEntry(row);
-}
+void DiaryPageWindow::viewCompleteEntry(int row) { showCompleteEntry(row); }
 
 LineRules DiaryPageWindow::lineRules() const
 {
@@ -342,7 +326,7 @@ bool DiaryPageWindow::save()
     if (!validateRow(editor.row()))
         return false;
     if (!page().anyModified())
-        return true;   // nothing to write, nothing to reload
+        return true;  // nothing to write, nothing to reload
     if (!mainDiary().saveDay())
         return false;
     // The store has read the day back: the page shows the records as
@@ -394,10 +378,9 @@ MResult DiaryPageWindow::onCreate(Hwnd hwnd)
     } else {
         foundation::errorPanel(platform::kDesktop, kCreateSpaceFailure);
     }
-    scrollBar = platform::createScrollBar(hwnd, layout::kScrollBarId,
-                                          {layout::kScrollBarX, layout::kScrollBarY, layout::kScrollBarWidth,
-                                           layout::kScrollBarHeight},
-                                          false);
+    scrollBar = platform::createScrollBar(
+        hwnd, layout::kScrollBarId,
+        {layout::kScrollBarX, layout::kScrollBarY, layout::kScrollBarWidth, layout::kScrollBarHeight}, false);
     return 0;
 }
 

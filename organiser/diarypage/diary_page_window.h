@@ -45,10 +45,7 @@ inline constexpr int rowAt(int y)
     return fromTop < 0 || fromTop >= 14 * 18 ? -1 : fromTop / 14;
 }
 // The screen column of a client x, or -1 outside the row's text.
-inline constexpr int columnAt(int x)
-{
-    return x < kRowX || x >= kRowX + kRowCells * 8 ? -1 : (x - kRowX) / 8;
-}
+inline constexpr int columnAt(int x) { return x < kRowX || x >= kRowX + kRowCells * 8 ? -1 : (x - kRowX) / 8; }
 inline constexpr int kButtonY = 7;
 inline constexpr int kButtonHeight = 22;
 inline constexpr int kButtonCopyToDo = 601;
@@ -107,7 +104,7 @@ public:
     platform::Hwnd scrollBar;
     std::unique_ptr<platform::gfx::PresentationSpace> ps;
     LineEditor editor;
-    std::string title;   // "Diary Display", the caption of its messages
+    std::string title;  // "Diary Display", the caption of its messages
     bool hasFocus = false;
     bool minimised = false;
     // The date the page shows (the store's page buffer may be lent to a

@@ -39,10 +39,7 @@ constexpr TimeFields kTimes[] = {
 // Places that are always blank.
 constexpr int kAlwaysBlank[] = {6, 13, 16, 18};
 
-bool blank2(const char* t, int p)
-{
-    return t[p] == ' ' && t[p + 1] == ' ';
-}
+bool blank2(const char* t, int p) { return t[p] == ' ' && t[p + 1] == ' '; }
 
 // The two digits' value, or -1 when they are not two digits.
 int value2(const char* t, int p)
@@ -73,10 +70,7 @@ std::string padded(std::string text, std::size_t width)
     return text;
 }
 
-std::string tableText(int id)
-{
-    return platform::loadString(id).value_or("");
-}
+std::string tableText(int id) { return platform::loadString(id).value_or(""); }
 
 }  // namespace
 

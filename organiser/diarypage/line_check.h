@@ -26,12 +26,12 @@ enum DiaryFault : unsigned {
     kFaultNoDescription = 1u << 8,
 };
 inline constexpr int kDiaryFaultCount = 9;
-inline constexpr int kMsgInvalidDiaryFields = 754;   // followed by 755.. per fault
+inline constexpr int kMsgInvalidDiaryFields = 754;  // followed by 755.. per fault
 
 struct LineRules {
     bool twelveHour = false;
     char timeSeparator = ':';
-    char am = 'a';   // first characters of the before-noon and after-noon texts
+    char am = 'a';  // first characters of the before-noon and after-noon texts
     char pm = 'p';
 };
 

@@ -50,14 +50,8 @@ GridParams toDoGridParams()
     return g;
 }
 
-void setDiaryTwelveHourEntry(bool twelveHour)
-{
-    g_twelveHourEntry = twelveHour;
-}
+void setDiaryTwelveHourEntry(bool twelveHour) { g_twelveHourEntry = twelveHour; }
 
-bool diaryTwelveHourEntry()
-{
-    return g_twelveHourEntry;
-}
+bool diaryTwelveHourEntry() { return g_twelveHourEntry; }
 
 }  // namespace organiser

@@ -57,31 +57,28 @@ enum class GridKind { Diary, ToDo };
 // What the two grids do differently.
 struct GridParams {
     GridKind kind = GridKind::Diary;
-    char clipLetter = 'D';        // "KestrelD" / "KestrelT"
+    char clipLetter = 'D';  // "KestrelD" / "KestrelT"
     EntryTemplate entryTemplate;
-    int entrySize = 201;          // bytes of one row
+    int entrySize = 201;  // bytes of one row
     int rows = 18;
     int visibleRows = 18;
-    int lastCursor = 198;         // the last position the cursor reaches
-    int firstDigitOnly = 0;       // digit-only positions (AM/PM places excepted)
+    int lastCursor = 198;    // the last position the cursor reaches
+    int firstDigitOnly = 0;  // digit-only positions (AM/PM places excepted)
     int lastDigitOnly = 17;
-    int meridian[2] = {-1, -1};   // AM/PM places on the 12-hour clock
+    int meridian[2] = {-1, -1};  // AM/PM places on the 12-hour clock
     int descriptionStart = 19;
     int descriptionLength = 180;
-    int shownDescription = 30;    // description characters on screen
+    int shownDescription = 30;  // description characters on screen
     int pageStep = 30;
     int tabLimit = 192;           // no Tab from this position on (-1: none)
     int firstSymbolRefused = -1;  // graphic symbols refused here with a beep
     int lastSymbolRefused = -1;
-    bool backspaceAfterFixed = true;  // Backspace right after a "~" beeps
+    bool backspaceAfterFixed = true;     // Backspace right after a "~" beeps
     bool backspaceAtZeroDeletes = true;  // Backspace at position 0 deletes there
 
     int maxScroll() const { return descriptionLength - shownDescription; }
     bool isMeridian(int pos) const { return pos >= 0 && (pos == meridian[0] || pos == meridian[1]); }
-    bool isDigitOnly(int pos) const
-    {
-        return pos >= firstDigitOnly && pos <= lastDigitOnly && !isMeridian(pos);
-    }
+    bool isDigitOnly(int pos) const { return pos >= firstDigitOnly && pos <= lastDigitOnly && !isMeridian(pos); }
 };
 
 // The diary page's grid; on the 12-hour clock with the AM/PM fields.

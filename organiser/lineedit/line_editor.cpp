@@ -15,15 +15,9 @@ namespace organiser {
 
 namespace {
 
-void warningBeep()
-{
-    platform::alarm(platform::AlarmKind::Warning);
-}
+void warningBeep() { platform::alarm(platform::AlarmKind::Warning); }
 
-void confirmationBeep()
-{
-    platform::alarm(platform::AlarmKind::Note);
-}
+void confirmationBeep() { platform::alarm(platform::AlarmKind::Note); }
 
 // Where the other grid keeps its description in its clipboard form.
 constexpr int kDiaryClipDescription = 19;
@@ -98,10 +92,7 @@ void LineEditor::keepRowVisible()
     setTopRow(top);
 }
 
-void LineEditor::changed()
-{
-    m_owner.markRowModified(m_row);
-}
+void LineEditor::changed() { m_owner.markRowModified(m_row); }
 
 // --- Cursor movement -----------------------------------------------------------
 
@@ -309,16 +300,20 @@ void LineEditor::virtualKey(platform::VirtualKey key)
     case VirtualKey::Left: moveLeft(); break;
     case VirtualKey::Right: moveRight(); break;
     case VirtualKey::Up:
-        if (m_row > 0) leaveRowTo(m_row - 1);
+        if (m_row > 0)
+            leaveRowTo(m_row - 1);
         break;
     case VirtualKey::Down:
-        if (m_row < m_params.rows - 1) leaveRowTo(m_row + 1);
+        if (m_row < m_params.rows - 1)
+            leaveRowTo(m_row + 1);
         break;
     case VirtualKey::PageUp:
-        if (toDo && m_row > 0) leaveRowTo(m_row - m_params.visibleRows);
+        if (toDo && m_row > 0)
+            leaveRowTo(m_row - m_params.visibleRows);
         break;
     case VirtualKey::PageDown:
-        if (toDo && m_row < m_params.rows - 1) leaveRowTo(m_row + m_params.visibleRows);
+        if (toDo && m_row < m_params.rows - 1)
+            leaveRowTo(m_row + m_params.visibleRows);
         break;
     case VirtualKey::Insert:
         m_insert = !m_insert;
@@ -335,7 +330,7 @@ bool LineEditor::handleChar(const platform::KeyInfo& key)
     if (key.keyUp() || key.alt())
         return false;
     if (key.deadKey())
-        return true;   // swallowed: the composed letter follows
+        return true;  // swallowed: the composed letter follows
     if (key.isVirtual()) {
         switch (key.key) {
         case VirtualKey::Backspace:
@@ -354,7 +349,7 @@ bool LineEditor::handleChar(const platform::KeyInfo& key)
         case VirtualKey::PageDown:
         case VirtualKey::Insert:
             if (key.ctrl())
-                return false;   // the accelerators' (word moves and the like)
+                return false;  // the accelerators' (word moves and the like)
             virtualKey(key.key);
             return true;
         default: break;

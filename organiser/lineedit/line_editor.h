@@ -7,8 +7,8 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "organiser/lineedit/entry_template.h"
 #include "platform/win/keys.h"

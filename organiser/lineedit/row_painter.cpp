@@ -28,8 +28,7 @@ void drawEditorRow(gfx::PresentationSpace& ps, const LineEditor& editor, const c
         const std::string_view hidden(text + hiddenFrom,
                                       static_cast<std::size_t>(std::max(0, hiddenTo + 1 - hiddenFrom)));
         const bool more = hidden.find_first_not_of(' ') != std::string_view::npos;
-        ps.charString({look.indicatorX, look.baseline},
-                      std::string(1, more ? static_cast<char>(kMoreIndicator) : ' '));
+        ps.charString({look.indicatorX, look.baseline}, std::string(1, more ? static_cast<char>(kMoreIndicator) : ' '));
     }
     ps.setBackMix(gfx::Mix::LeaveAlone);
     if (look.cursor && editor.cursorShown()) {

@@ -13,13 +13,13 @@ namespace organiser {
 inline constexpr unsigned char kMoreIndicator = 0xAF;
 
 struct RowLook {
-    int x = 0;              // left edge of the row's first cell
-    int baseline = 0;       // text base line of the row
-    int indicatorX = -1;    // x of the more-indicator cell; -1 for none
+    int x = 0;            // left edge of the row's first cell
+    int baseline = 0;     // text base line of the row
+    int indicatorX = -1;  // x of the more-indicator cell; -1 for none
     int textColour = 0;
-    int backColour = 0;     // each cell's background
-    int cursorColour = 0;   // the cursor glyph (ColourSlot 6)
-    bool cursor = false;    // the row is current and its window has the focus
+    int backColour = 0;    // each cell's background
+    int cursorColour = 0;  // the cursor glyph (ColourSlot 6)
+    bool cursor = false;   // the row is current and its window has the focus
 };
 
 // Draws the row's text from `text` (the row's bytes) with the editor's

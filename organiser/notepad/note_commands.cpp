@@ -36,7 +36,7 @@ constexpr int kCmdDeleteLine = 421;
 constexpr int kCmdCopy = 490;
 constexpr int kCmdCut = 491;
 constexpr int kCmdPaste = 492;
-constexpr int kCmdSecondPage = 482;   // .. 485 Back Page
+constexpr int kCmdSecondPage = 482;  // .. 485 Back Page
 constexpr int kCmdBackPage = 485;
 constexpr int kCmdHelp = 429;
 constexpr int kCmdClearToEnd = 564;
@@ -68,10 +68,7 @@ constexpr PrintCommand kPrintCommands[] = {
     {554, foundation::PrintDestination::Spool, {true, true}},
 };
 
-void beep()
-{
-    platform::alarm(platform::AlarmKind::Warning);
-}
+void beep() { platform::alarm(platform::AlarmKind::Warning); }
 
 void beepUnless(bool ok)
 {
@@ -187,7 +184,8 @@ void command(int id)
             print(c);
             return;
         }
-    if (id >= foundation::kFirstGraphicCommand && id < foundation::kFirstGraphicCommand + foundation::kGraphicSymbolCount) {
+    if (id >= foundation::kFirstGraphicCommand &&
+        id < foundation::kFirstGraphicCommand + foundation::kGraphicSymbolCount) {
         typeSymbol(id);
         return;
     }

@@ -17,7 +17,7 @@ namespace gfx = platform::gfx;
 namespace {
 
 constexpr int kTextX = 18;
-constexpr int kRowBase = 192;    // base line of row 0
+constexpr int kRowBase = 192;  // base line of row 0
 constexpr int kRowStep = 14;
 constexpr int kCell = 8;
 constexpr int kMoreX = 346;
@@ -32,15 +32,9 @@ constexpr int kCardTop = 206;
 constexpr int kCardShiftX = 8;
 constexpr int kCardShiftY = 20;
 
-int colourOf(ColourSlot slot)
-{
-    return foundation::programSettings().colours[slot];
-}
+int colourOf(ColourSlot slot) { return foundation::programSettings().colours[slot]; }
 
-bool canDraw()
-{
-    return state().ps && !state().minimised;
-}
+bool canDraw() { return state().ps && !state().minimised; }
 
 void fillBox(int x0, int y0, int x1, int y1, int colour)
 {

@@ -40,10 +40,7 @@ void NotePad::clear()
         clearLine(i);
 }
 
-void NotePad::clearLine(int line)
-{
-    lines[line].fill(' ');
-}
+void NotePad::clearLine(int line) { lines[line].fill(' '); }
 
 void NotePad::exchangeWithFront(int page)
 {
@@ -88,7 +85,7 @@ NoteFileStatus loadNoteFile(std::string_view name, NotePad& pad)
 NoteFileStatus saveNoteFile(std::string_view name, const NotePad& pad)
 {
     return platform::replaceWholeFile(name, noteFileBytes(pad)) == platform::FileStatus::Ok ? NoteFileStatus::Ok
-                                                                                             : NoteFileStatus::Failed;
+                                                                                            : NoteFileStatus::Failed;
 }
 
 // ---- cursor and view -----------------------------------------------------------
@@ -125,10 +122,7 @@ void NoteEditor::moveLeft()
         --m_column;
 }
 
-void NoteEditor::setScrollOffset(int offset)
-{
-    m_offset = std::clamp(offset, 0, kNoteMaxScroll);
-}
+void NoteEditor::setScrollOffset(int offset) { m_offset = std::clamp(offset, 0, kNoteMaxScroll); }
 
 void NoteEditor::home()
 {
@@ -275,10 +269,7 @@ void NoteEditor::removeLine(int line)
     m_changed = true;
 }
 
-void NoteEditor::deleteLine()
-{
-    removeLine(m_line);
-}
+void NoteEditor::deleteLine() { removeLine(m_line); }
 
 void NoteEditor::wordLeft()
 {
@@ -400,10 +391,7 @@ bool NoteEditor::markLine()
     return false;
 }
 
-void NoteEditor::unmark()
-{
-    m_markState = MarkState::None;
-}
+void NoteEditor::unmark() { m_markState = MarkState::None; }
 
 void NoteEditor::moveTo(NoteCell cell)
 {

@@ -22,7 +22,7 @@ inline constexpr int kNotePageLines = 12;
 inline constexpr int kNotePages = 5;
 inline constexpr int kNoteLastPosition = kNoteLineLength - 1;
 inline constexpr int kNoteVisibleColumns = 40;
-inline constexpr int kNoteMaxScroll = kNoteLineLength - kNoteVisibleColumns;   // 140
+inline constexpr int kNoteMaxScroll = kNoteLineLength - kNoteVisibleColumns;  // 140
 inline constexpr std::size_t kNoteRecordSize = 183;
 inline constexpr std::size_t kNoteFileSize = kNoteRecordSize * kNoteLines;
 static_assert(kNoteFileSize == 10980);
@@ -107,9 +107,9 @@ public:
     // Cursor to line 0, position 0, overwrite mode, no scrolling.
     void home();
     void clearLine();
-    void clearToEnd();        // cursor to position 179
-    void clearPage();         // lines 0-11, then home
-    void clearAll();          // all 60 lines, then home
+    void clearToEnd();  // cursor to position 179
+    void clearPage();   // lines 0-11, then home
+    void clearAll();    // all 60 lines, then home
     bool insertLineBefore();
     bool insertLineAfter();
     void deleteLine();

@@ -12,7 +12,7 @@ namespace {
 
 namespace box = foundation::box;
 constexpr int kPageMargin = 4;
-constexpr int kInner = 62;   // between the corners
+constexpr int kInner = 62;  // between the corners
 
 std::string border(char left, char right)
 {

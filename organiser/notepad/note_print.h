@@ -17,8 +17,8 @@ inline constexpr std::string_view kNoteReportTitle = "NOTE-PAD: ";
 inline constexpr int kNoteReportWidth = 60;
 
 struct NotePrintChoice {
-    bool allPages = false;     // else the front page
-    bool blankLines = false;   // every segment
+    bool allPages = false;    // else the front page
+    bool blankLines = false;  // every segment
 };
 
 // The printed rows of one page (without its borders).

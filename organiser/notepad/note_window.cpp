@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "foundation/graphics/graphics_font.h"
-#include "foundation/panels/message_panel.h"
 #include "foundation/panels/frame_setup.h"
+#include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/program_settings.h"
 #include "foundation/symbols/graphic_symbols.h"
@@ -62,10 +62,7 @@ void forget()
     s.fileName.clear();
 }
 
-std::string caption()
-{
-    return platform::loadString(kCaptionString).value_or("Note-Pad");
-}
+std::string caption() { return platform::loadString(kCaptionString).value_or("Note-Pad"); }
 
 void updateTitle()
 {
@@ -161,13 +158,19 @@ MResult onChar(Hwnd hwnd, MParam mp1, MParam mp2)
     bool ok = true;
     if (k.isVirtual() && k.key != platform::VirtualKey::Space && k.key != platform::VirtualKey::None) {
         switch (k.key) {
-        case platform::VirtualKey::Backspace: case platform::VirtualKey::Delete: case platform::VirtualKey::Tab:
-        case platform::VirtualKey::Backtab: case platform::VirtualKey::Enter: case platform::VirtualKey::Newline:
-        case platform::VirtualKey::Home: case platform::VirtualKey::End: case platform::VirtualKey::Left:
-        case platform::VirtualKey::Right: case platform::VirtualKey::Up: case platform::VirtualKey::Down:
-        case platform::VirtualKey::Insert:
-            ok = s.editor.key(k.key);
-            break;
+        case platform::VirtualKey::Backspace:
+        case platform::VirtualKey::Delete:
+        case platform::VirtualKey::Tab:
+        case platform::VirtualKey::Backtab:
+        case platform::VirtualKey::Enter:
+        case platform::VirtualKey::Newline:
+        case platform::VirtualKey::Home:
+        case platform::VirtualKey::End:
+        case platform::VirtualKey::Left:
+        case platform::VirtualKey::Right:
+        case platform::VirtualKey::Up:
+        case platform::VirtualKey::Down:
+        case platform::VirtualKey::Insert: ok = s.editor.key(k.key); break;
         default:
             if (!k.isChar())
                 return platform::defaultWindowProc(hwnd, Msg::Char, mp1, mp2);
@@ -458,25 +461,17 @@ void openNoteWindow(char letter, std::string_view fileName)
             updateTitle();
     }
 
-    foundation::placeFixedFrame(w.frame, foundation::keys::NotePos, params.frameFlags, kClientWidth, kClientHeight, letter == 'n');
+    foundation::placeFixedFrame(w.frame, foundation::keys::NotePos, params.frameFlags, kClientWidth, kClientHeight,
+                                letter == 'n');
     if (!(letter == 'n'))
         platform::setFocus(w.client);
     platform::addSwitchEntry(w.frame, kSwitchTitle);
 }
 
-bool noteWindowOpen()
-{
-    return static_cast<bool>(state().frame);
-}
+bool noteWindowOpen() { return static_cast<bool>(state().frame); }
 
-platform::Hwnd noteWindowFrame()
-{
-    return state().frame;
-}
+platform::Hwnd noteWindowFrame() { return state().frame; }
 
-bool saveNoteWindow()
-{
-    return autoSave();
-}
+bool saveNoteWindow() { return autoSave(); }
 
 }  // namespace organiser

@@ -41,9 +41,9 @@ void forget();
 
 std::string caption();
 void updateTitle();
-void drawFrame();     // the window's background and the cards
-void drawPage();      // the front page's rows, the mark and the cursor
-void drawTabs();      // the rear pages' tabs
+void drawFrame();  // the window's background and the cards
+void drawPage();   // the front page's rows, the mark and the cursor
+void drawTabs();   // the rear pages' tabs
 void updateScrollBar();
 // The front-page cell under client point p (kept inside the text area
 // when `clamp`), or nothing.

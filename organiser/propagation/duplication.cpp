@@ -96,10 +96,7 @@ bool startDuplicationMode(Hwnd owner, DiaryStore& store, const DiaryLine& entry,
     return static_cast<bool>(m.panel);
 }
 
-bool duplicationModeActive()
-{
-    return static_cast<bool>(mode().panel);
-}
+bool duplicationModeActive() { return static_cast<bool>(mode().panel); }
 
 void endDuplicationMode()
 {
@@ -112,18 +109,15 @@ void endDuplicationMode()
     platform::destroyWindow(frame ? frame : panel);
 }
 
-Hwnd duplicationPanel()
-{
-    return mode().panel;
-}
+Hwnd duplicationPanel() { return mode().panel; }
 
 void duplicationDayChosen(int day, int month, int year)
 {
     Mode& m = mode();
     if (!m.panel || !m.store)
         return;
-    const DuplicationAction action = platform::isButtonChecked(m.panel, kDeleteRadio) ? DuplicationAction::Delete
-                                                                                      : DuplicationAction::Duplicate;
+    const DuplicationAction action =
+        platform::isButtonChecked(m.panel, kDeleteRadio) ? DuplicationAction::Delete : DuplicationAction::Duplicate;
     if (m.page.showDate)
         m.page.showDate(day, month, year);
     else

@@ -28,7 +28,7 @@ constexpr int kDelete = 318;
 constexpr int kDaily = 317, kWeekly = 319, kMonthly = 321, kYearly = 320;
 constexpr int kFirstWeekday = 322;  // Saturday .. Friday: 322 .. 328, by day index
 constexpr int kEveryWeek = 329, kEveryTwoWeeks = 330;
-constexpr int kEveryMonth = 331;    // then first .. last: 332 .. 336
+constexpr int kEveryMonth = 331;  // then first .. last: 332 .. 336
 constexpr int kFirstNth = 332, kLastNth = 336;
 constexpr int kEnter = 256, kCancel = 257;
 }  // namespace id
@@ -117,7 +117,8 @@ MResult onScroll(Hwnd dialog, MParam mp1, MParam mp2)
 bool readChoice(Hwnd dialog)
 {
     PropagationChoice& c = panelOf(dialog).choice;
-    c.action = platform::isButtonChecked(dialog, id::kDelete) ? PropagationAction::Delete : PropagationAction::Propagate;
+    c.action =
+        platform::isButtonChecked(dialog, id::kDelete) ? PropagationAction::Delete : PropagationAction::Propagate;
     const int interval = platform::checkedRadio(dialog, id::kDaily).value_or(id::kDaily);
     for (const IntervalControls& i : kIntervals)
         if (i.radio == interval)
@@ -125,13 +126,13 @@ bool readChoice(Hwnd dialog)
     for (int d = 0; d < 7; ++d)
         c.rule.weekdays[d] = platform::isButtonChecked(dialog, id::kFirstWeekday + d);
     const auto weekly = platform::checkedRadio(dialog, id::kEveryWeek);
-    c.rule.weekly = !weekly                         ? WeeklyMode::None
-                    : *weekly == id::kEveryWeek     ? WeeklyMode::EveryWeek
-                                                    : WeeklyMode::EveryTwoWeeks;
+    c.rule.weekly = !weekly                     ? WeeklyMode::None
+                    : *weekly == id::kEveryWeek ? WeeklyMode::EveryWeek
+                                                : WeeklyMode::EveryTwoWeeks;
     const auto monthly = platform::checkedRadio(dialog, id::kEveryMonth);
-    c.rule.monthly = monthly ? static_cast<MonthlyMode>(static_cast<int>(MonthlyMode::EveryMonth) +
-                                                        *monthly - id::kEveryMonth)
-                             : MonthlyMode::None;
+    c.rule.monthly =
+        monthly ? static_cast<MonthlyMode>(static_cast<int>(MonthlyMode::EveryMonth) + *monthly - id::kEveryMonth)
+                : MonthlyMode::None;
     return c.rule.complete();
 }
 

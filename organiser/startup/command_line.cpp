@@ -31,9 +31,7 @@ void scanOne(std::string_view arg, StartupOptions& o)
     case 'd':
     case 'D':
     case 'e':
-    case 'E':
-        o.calendar = arg[1];
-        break;
+    case 'E': o.calendar = arg[1]; break;
     case 'n':
     case 'N':
         o.notePad = arg[1];
@@ -59,17 +57,10 @@ void scanOne(std::string_view arg, StartupOptions& o)
         applyFileOverride(arg, ".$T$", o.toDoFile);
         break;
     case 'f':
-    case 'F':
-        o.monthly = arg[1];
-        break;
-    case 'i':
-        o.iconic = 'i';
-        break;
-    case '1':
-        o.digitalClock = true;
-        break;
-    default:
-        break;   // unknown letters are ignored
+    case 'F': o.monthly = arg[1]; break;
+    case 'i': o.iconic = 'i'; break;
+    case '1': o.digitalClock = true; break;
+    default: break;  // unknown letters are ignored
     }
 }
 

@@ -14,14 +14,14 @@ inline constexpr std::string_view kDefaultToDoFile = "KESTREL.$T$";
 // Each option character is a blank when the option was not given, else
 // the letter exactly as typed (lower case opens minimised).
 struct StartupOptions {
-    char calculator = ' ';   // c/C: start KSADDER with calculatorArgument
-    char calendar = ' ';     // d/D/e/E: open the calendar (e/E also today's page)
-    char notePad = ' ';      // n/N
-    char miniBase = ' ';     // m/M: start KSCARDS with miniBaseArgument
-    char miniSpread = ' ';   // s/S: start KSLEDGER with miniSpreadArgument
-    char toDoList = ' ';     // t/T
-    char monthly = ' ';      // f/F: open the monthly summary
-    char iconic = ' ';       // i: the clock starts minimised
+    char calculator = ' ';      // c/C: start KSADDER with calculatorArgument
+    char calendar = ' ';        // d/D/e/E: open the calendar (e/E also today's page)
+    char notePad = ' ';         // n/N
+    char miniBase = ' ';        // m/M: start KSCARDS with miniBaseArgument
+    char miniSpread = ' ';      // s/S: start KSLEDGER with miniSpreadArgument
+    char toDoList = ' ';        // t/T
+    char monthly = ' ';         // f/F: open the monthly summary
+    char iconic = ' ';          // i: the clock starts minimised
     bool digitalClock = false;  // /1: the clock-format flag is 1
     std::string calculatorArgument;
     std::string miniBaseArgument;

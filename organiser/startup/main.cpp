@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto status = foundation::answerInfoOptions(argc, argv, "kestrel")) return *status;
+    if (const auto status = foundation::answerInfoOptions(argc, argv, "kestrel"))
+        return *status;
     return organiser::runKestrel(argc, argv);
 }

@@ -16,10 +16,11 @@ public:
     Answer message(int stringId, MessageButtons buttons) override
     {
         const bool question = buttons == MessageButtons::YesNoCancel;
-        const auto result = foundation::messagePanel(
-            stringId, question ? foundation::kPanelYesNoCancel : foundation::kPanelWarning,
-            g_messageOwner, mainState().title);
-        if (!question) return Answer::Ok;
+        const auto result =
+            foundation::messagePanel(stringId, question ? foundation::kPanelYesNoCancel : foundation::kPanelWarning,
+                                     g_messageOwner, mainState().title);
+        if (!question)
+            return Answer::Ok;
         switch (result) {
         case platform::MessageBoxResult::Yes: return Answer::Yes;
         case platform::MessageBoxResult::No: return Answer::No;
@@ -39,10 +40,11 @@ public:
     {
         const TodayState& today = mainToday();
         MainHooks& h = mainHooks();
-        if (mainDiary().isDefaultDiary() && day == today.day && month == today.month &&
-            year == today.year && h.rebuildDiaryAlarms)
+        if (mainDiary().isDefaultDiary() && day == today.day && month == today.month && year == today.year &&
+            h.rebuildDiaryAlarms)
             h.rebuildDiaryAlarms();
-        if (h.refreshMonthlySummary) h.refreshMonthlySummary();
+        if (h.refreshMonthlySummary)
+            h.refreshMonthlySummary();
     }
 };
 
@@ -61,16 +63,14 @@ TodayState& mainToday()
     return state;
 }
 
-void setDiaryMessageOwner(platform::Hwnd owner)
-{
-    g_messageOwner = owner ? owner : platform::kDesktop;
-}
+void setDiaryMessageOwner(platform::Hwnd owner) { g_messageOwner = owner ? owner : platform::kDesktop; }
 
 void refreshMainToday()
 {
     TodayHooks hooks;
     hooks.rebuildDiaryAlarms = [] {
-        if (mainHooks().rebuildDiaryAlarms) mainHooks().rebuildDiaryAlarms();
+        if (mainHooks().rebuildDiaryAlarms)
+            mainHooks().rebuildDiaryAlarms();
     };
     refreshToday(mainToday(), mainDiary(), hooks);
 }

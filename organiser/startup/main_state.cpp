@@ -24,10 +24,7 @@ std::array<MainWindowEntry, kMainWindowCount>& mainWindows()
     return windows;
 }
 
-MainWindowEntry& mainWindow(MainWindow which)
-{
-    return mainWindows()[static_cast<int>(which)];
-}
+MainWindowEntry& mainWindow(MainWindow which) { return mainWindows()[static_cast<int>(which)]; }
 
 void setMainWindowFrame(MainWindow which, platform::Hwnd frame)
 {
@@ -36,10 +33,7 @@ void setMainWindowFrame(MainWindow which, platform::Hwnd frame)
     e.minimised = false;
 }
 
-void setMainWindowMinimised(MainWindow which, bool minimised)
-{
-    mainWindow(which).minimised = minimised;
-}
+void setMainWindowMinimised(MainWindow which, bool minimised) { mainWindow(which).minimised = minimised; }
 
 void saveAllPlacements()
 {

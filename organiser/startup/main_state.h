@@ -30,18 +30,18 @@ struct MainState {
     StartupOptions options;
     platform::Hwnd clockFrame;
     platform::Hwnd clockClient;
-    int clockFormat = 0;            // 0 analogue face, 1 digital face
+    int clockFormat = 0;  // 0 analogue face, 1 digital face
     bool clockMinimised = false;
     platform::Size iconSize;
     std::string blankLine = std::string(256, ' ');
-    std::string className;          // string 700
-    std::string title;              // string 701
-    std::array<std::string, 8> dayNames{};   // 731..738, Saturday first, then "Every Day"
-    std::string clockHeadingText;   // ClockHed as read
+    std::string className;                  // string 700
+    std::string title;                      // string 701
+    std::array<std::string, 8> dayNames{};  // 731..738, Saturday first, then "Every Day"
+    std::string clockHeadingText;           // ClockHed as read
     foundation::ClockHeading clockHeading;
-    std::string toDoSort;           // ToDoSort, four characters
-    std::string toDoDefaults;       // ToDoDft, three characters
-    bool twelveHourEntry = false;   // iTime "0": times are typed with am/pm
+    std::string toDoSort;          // ToDoSort, four characters
+    std::string toDoDefaults;      // ToDoDft, three characters
+    bool twelveHourEntry = false;  // iTime "0": times are typed with am/pm
 };
 
 MainState& mainState();
@@ -53,8 +53,8 @@ inline constexpr int kMainWindowCount = 6;
 
 struct MainWindowEntry {
     const foundation::ProfileKey* key;
-    platform::Hwnd frame;       // kNoWindow while the window is not open
-    bool minimised = false;     // from the frame's minimise/restore notes
+    platform::Hwnd frame;         // kNoWindow while the window is not open
+    bool minimised = false;       // from the frame's minimise/restore notes
     bool alwaysRestored = false;  // the diary page is saved as not minimised
 };
 

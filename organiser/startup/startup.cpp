@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "foundation/panels/frame_setup.h"
 #include "foundation/graphics/graphics_font.h"
 #include "foundation/panels/about_panel.h"
+#include "foundation/panels/frame_setup.h"
 #include "foundation/panels/launcher.h"
 #include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
@@ -39,10 +39,7 @@ constexpr int kFirstMonthName = 740;
 constexpr int kClassNameString = 700;
 constexpr int kTitleString = 701;
 
-std::string loadText(int id, std::size_t limit = 512)
-{
-    return platform::loadString(id, limit).value_or("");
-}
+std::string loadText(int id, std::size_t limit = 512) { return platform::loadString(id, limit).value_or(""); }
 
 void readSettings()
 {
@@ -93,8 +90,8 @@ platform::WindowPos clockPlacement(Hwnd frame)
     platform::Size res = platform::screenResolution();
     int cx = res.cx * 42 / 1000;
     int cy = res.cy * 42 / 1000;
-    platform::Rect r = platform::calcFrameRect(frame, platform::Rect{0, 0, cx, cy}, false)
-                           .value_or(platform::Rect{0, 0, cx, cy});
+    platform::Rect r =
+        platform::calcFrameRect(frame, platform::Rect{0, 0, cx, cy}, false).value_or(platform::Rect{0, 0, cx, cy});
     platform::Size desk = platform::desktopSize();
     p.cx = r.width();
     p.cy = r.height();
@@ -143,17 +140,10 @@ void openOptions(Hwnd hwnd)
 MResult onCommand(Hwnd hwnd, MParam mp1)
 {
     switch (platform::shortLow(mp1)) {
-    case kCmdSavePosition:
-        saveAllPlacements();
-        break;
-    case kCmdOptions:
-        openOptions(hwnd);
-        break;
-    case kCmdAbout:
-        foundation::aboutPanel(hwnd);
-        break;
-    default:
-        break;
+    case kCmdSavePosition: saveAllPlacements(); break;
+    case kCmdOptions: openOptions(hwnd); break;
+    case kCmdAbout: foundation::aboutPanel(hwnd); break;
+    default: break;
     }
     return 0;
 }
@@ -181,20 +171,11 @@ std::string clockTitleText()
     for (const foundation::HeadingField& f : ms.clockHeading.fields) {
         std::string piece;
         switch (f.code) {
-        case '1':
-            out += ms.clockHeading.freeText;
-            break;
-        case '2':
-            out += foundation::formatTime(nf, now.hour, now.minute).substr(0, f.width);
-            break;
-        case '3':
-            out += ms.dayNames[(now.weekday + 1) % 7].substr(0, f.width);
-            break;
-        case '4':
-            out += foundation::formatDate(nf, now.day, now.month, now.year).substr(0, f.width);
-            break;
-        default:
-            break;
+        case '1': out += ms.clockHeading.freeText; break;
+        case '2': out += foundation::formatTime(nf, now.hour, now.minute).substr(0, f.width); break;
+        case '3': out += ms.dayNames[(now.weekday + 1) % 7].substr(0, f.width); break;
+        case '4': out += foundation::formatDate(nf, now.day, now.month, now.year).substr(0, f.width); break;
+        default: break;
         }
         if (f.code != '5')
             out += ' ';
@@ -218,9 +199,7 @@ MResult clockWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
         setMainWindowMinimised(MainWindow::Clock, platform::boolOf(mp1));
         return 0;
     case Msg::Close: closeMainProgram(); return 0;
-    case Msg::SaveApplication:
-        saveAllPlacements();
-        return platform::defaultWindowProc(hwnd, msg, mp1, mp2);
+    case Msg::SaveApplication: saveAllPlacements(); return platform::defaultWindowProc(hwnd, msg, mp1, mp2);
     default: return platform::defaultWindowProc(hwnd, msg, mp1, mp2);
     }
 }
@@ -263,8 +242,7 @@ bool initialise(bool iconic)
     // to its saved position.
     using namespace platform;
     if (iconic) {
-        setWindowPos(w.frame, kZTop, pos.x, pos.y, pos.cx, pos.cy,
-                     kSwpSize | kSwpMove | kSwpZOrder | kSwpMinimise);
+        setWindowPos(w.frame, kZTop, pos.x, pos.y, pos.cx, pos.cy, kSwpSize | kSwpMove | kSwpZOrder | kSwpMinimise);
         const foundation::WindowPlacement& p = foundation::sharedPlacement();
         setWindowPos(w.frame, kZTop, p.iconX, p.iconY, 0, 0, kSwpMove | kSwpShow);
     } else {
@@ -285,7 +263,7 @@ bool initialise(bool iconic)
     addSwitchEntry(w.frame, kClockSwitchTitle);
     startTimer(w.client, kClockTimer, kClockTimerMs);
     if (!mainHooks().clockTick)
-        tick(w.client);   // the title at once, not a second later
+        tick(w.client);  // the title at once, not a second later
     return true;
 }
 

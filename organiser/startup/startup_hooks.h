@@ -14,8 +14,8 @@ namespace organiser {
 struct MainHooks {
     // Start-up, in the order of the start-up sequence.
     std::function<void(bool twelveHour)> setTwelveHourEntry;  // the diary's time template
-    std::function<void()> loadAlarmTable;                      // the ten alarms and the snooze
-    std::function<void()> loadTuneTable;                       // the ten tunes
+    std::function<void()> loadAlarmTable;                     // the ten alarms and the snooze
+    std::function<void()> loadTuneTable;                      // the ten tunes
 
     // Openings the command line asks for (the letter as typed).
     std::function<void(char letter)> openCalendar;
@@ -24,13 +24,14 @@ struct MainHooks {
     std::function<void(char letter)> openMonthlySummary;
 
     // The clock window.
-    std::function<void(platform::Hwnd client)> paintClock;   // empty: the client is filled with ColourSlot 1
-    std::function<void(platform::Hwnd client)> clockTick;    // each tick of timer 1
+    std::function<void(platform::Hwnd client)> paintClock;  // empty: the client is filled with ColourSlot 1
+    std::function<void(platform::Hwnd client)> clockTick;   // each tick of timer 1
     std::function<void(platform::Hwnd client)> openOptionsPanel;
 
     // Between the windows of the main program; each is filled by the part
     // that owns the service and empty while that part is not built.
-    std::function<void()> rebuildDiaryAlarms;     // clock: today's diary alarms (after a save of today's page of the default diary)
+    std::function<void()>
+        rebuildDiaryAlarms;  // clock: today's diary alarms (after a save of today's page of the default diary)
     std::function<void()> dayChanged;             // diary: Refresh today, then the calendar and the diary page
     std::function<void()> refreshMonthlySummary;  // summary: repaint after a diary change or the day change
     std::function<void(int day, int month, int year)> openDiaryPage;  // diary: the page of a date

@@ -21,10 +21,7 @@ int rowOf(int cell) { return leftColumn(cell) ? cell : cell - kCellsPerColumn; }
 
 }  // namespace
 
-std::string_view rulerText(bool twelveHour)
-{
-    return twelveHour ? kRuler12 : kRuler24;
-}
+std::string_view rulerText(bool twelveHour) { return twelveHour ? kRuler12 : kRuler24; }
 
 int cellBaseline(int cell)
 {
@@ -37,20 +34,11 @@ int cellClientBaseline(int cell)
     return cellBaseline(cell) - (leftColumn(cell) ? kLeftPictureToClient : -kRightPictureToClient);
 }
 
-int cellPanelX(int cell)
-{
-    return leftColumn(cell) ? kLeftPanelX : kRightPanelX;
-}
+int cellPanelX(int cell) { return leftColumn(cell) ? kLeftPanelX : kRightPanelX; }
 
-int cellLabelX(int cell)
-{
-    return leftColumn(cell) ? kLeftLabelX : kRightLabelX;
-}
+int cellLabelX(int cell) { return leftColumn(cell) ? kLeftLabelX : kRightLabelX; }
 
-int cellLabelY(int cell)
-{
-    return kFirstLabelY - kRowPitch * (rowOf(cell) - 1);
-}
+int cellLabelY(int cell) { return kFirstLabelY - kRowPitch * (rowOf(cell) - 1); }
 
 int cellAt(int x, int y)
 {

@@ -18,20 +18,20 @@ inline constexpr int kUnitsPerHour = 16;
 inline constexpr int kUnitsPerHalfHour = 8;
 inline constexpr int kCellsPerColumn = 21;
 inline constexpr int kRowPitch = 14;
-inline constexpr int kRulerBottom = 603;       // the ruler band, y 603-619
+inline constexpr int kRulerBottom = 603;  // the ruler band, y 603-619
 inline constexpr int kRulerTop = 619;
-inline constexpr int kRulerShadowY = 607;      // ruler text baselines
+inline constexpr int kRulerShadowY = 607;  // ruler text baselines
 inline constexpr int kRulerTextY = 609;
 inline constexpr int kRulerSecondHalfX = 192;  // hours 12-23 redrawn from here
 inline constexpr int kRulerCopyY = 293;        // the band again atop the second column
 inline constexpr int kHourLineBottom = 605;
 inline constexpr int kHourLineTop = 619;
-inline constexpr int kHourGridX = -4;          // each grid mark centred on its hour line
-inline constexpr int kIconRulerY = 631;        // the icon's slice: ruler at 631-647,
-inline constexpr int kIconStripY = 619;        // today's strip from 619
+inline constexpr int kHourGridX = -4;    // each grid mark centred on its hour line
+inline constexpr int kIconRulerY = 631;  // the icon's slice: ruler at 631-647,
+inline constexpr int kIconStripY = 619;  // today's strip from 619
 inline constexpr int kIconSliceTop = 647;
-inline constexpr int kIconSliceWidth = 32;     // two hours
-inline constexpr int kStripBelow = 2;          // a strip: its baseline - 2 .. + 11
+inline constexpr int kIconSliceWidth = 32;  // two hours
+inline constexpr int kStripBelow = 2;       // a strip: its baseline - 2 .. + 11
 inline constexpr int kStripHeight = 14;
 
 // The client area and what is drawn on it.
@@ -39,14 +39,14 @@ inline constexpr int kClientWidth = 437;
 inline constexpr int kClientHeight = 361;
 inline constexpr int kScrollBarId = 1;
 inline constexpr int kScrollBarX = 52, kScrollBarY = 19, kScrollBarWidth = 370, kScrollBarHeight = 12;
-inline constexpr int kFirstHourMax = 14;       // MonthHour 0-14: hours shown from it on
+inline constexpr int kFirstHourMax = 14;  // MonthHour 0-14: hours shown from it on
 inline constexpr int kFirstHourStart = 8;
 inline constexpr int kVisibleHours = 10;
 inline constexpr int kVisibleWidth = kVisibleHours * kUnitsPerHour;
 inline constexpr int kPageHours = 4;
 inline constexpr int kLeftPanelX = 49, kRightPanelX = 255;  // where the strips are copied to
 inline constexpr int kPanelBottom = 35, kPanelHeight = 310;
-inline constexpr int kLeftPictureY = 310;      // the left column's part of the picture
+inline constexpr int kLeftPictureY = 310;  // the left column's part of the picture
 inline constexpr int kLeftLabelX = 11, kRightLabelX = 217;
 inline constexpr int kFirstLabelY = 316;
 inline constexpr int kMarkWidth = 2, kMarkHeight = 13;

@@ -49,10 +49,7 @@ ColourSlot tintSlot(char mark)
     }
 }
 
-bool isTintMark(char mark)
-{
-    return mark == kPersonalHoliday || mark == kNationalHoliday || mark == kOutOfOffice;
-}
+bool isTintMark(char mark) { return mark == kPersonalHoliday || mark == kNationalHoliday || mark == kOutOfOffice; }
 
 void drawRuler(Painter& p, bool twelveHour)
 {
@@ -74,9 +71,9 @@ void drawBars(Painter& p, std::span<const DiaryIndexEntry> entries, int y)
 {
     bool second = false;
     for (const DiaryIndexEntry& e : entries) {
-        const ColourSlot back = isTintMark(e.dayMark)   ? tintSlot(e.dayMark)
-                                : second                ? ColourSlot::MthlySummaryBackground2
-                                                        : ColourSlot::MthlySummaryBackground1;
+        const ColourSlot back = isTintMark(e.dayMark) ? tintSlot(e.dayMark)
+                                : second              ? ColourSlot::MthlySummaryBackground2
+                                                      : ColourSlot::MthlySummaryBackground1;
         second = !second;
         const ColourSlot fore = e.isCompleted() ? ColourSlot::CalendarSurroundCompleted : ColourSlot::InputAreaText;
         const Bar bar = barOf(e);

@@ -17,10 +17,7 @@ struct SummaryMonth {
     int todayMonth = 0;
     int todayYear = 0;
 
-    bool isToday(int cell) const
-    {
-        return cell == todayCell && grid.month == todayMonth && grid.year == todayYear;
-    }
+    bool isToday(int cell) const { return cell == todayCell && grid.month == todayMonth && grid.year == todayYear; }
     // Today's cell when today lies in the month shown, else 0.
     int todayInMonth() const { return isToday(todayCell) ? todayCell : 0; }
 };

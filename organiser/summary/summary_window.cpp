@@ -9,8 +9,8 @@
 #include <string>
 
 #include "foundation/graphics/graphics_font.h"
-#include "foundation/panels/message_panel.h"
 #include "foundation/panels/frame_setup.h"
+#include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/profile_keys.h"
 #include "foundation/settings/program_settings.h"
@@ -33,11 +33,11 @@ namespace organiser {
 
 namespace {
 
+using foundation::ColourSlot;
 using platform::Hwnd;
 using platform::MParam;
 using platform::MResult;
 using platform::Msg;
-using foundation::ColourSlot;
 namespace gfx = platform::gfx;
 using namespace summary;
 
@@ -46,9 +46,8 @@ constexpr std::string_view kSwitchTitle = "Kestrel: Monthly Summary";
 constexpr const char* kTitleFormat = "%s %4d Summary";
 constexpr std::string_view kCreateWindowFailure = "WinCreateStdWindow - KSTMnth";
 constexpr std::string_view kCreateSpaceFailure = "GpiCreatePS - hpsMonth";
-constexpr std::uint32_t kFrameFlags = platform::kFrameTitleBar | platform::kFrameSysMenu |
-                                      platform::kFrameMinButton | platform::kFrameBorder | platform::kFrameIcon |
-                                      platform::kFrameAccelTable;
+constexpr std::uint32_t kFrameFlags = platform::kFrameTitleBar | platform::kFrameSysMenu | platform::kFrameMinButton |
+                                      platform::kFrameBorder | platform::kFrameIcon | platform::kFrameAccelTable;
 
 struct State {
     Hwnd frame;
@@ -57,12 +56,12 @@ struct State {
     std::unique_ptr<gfx::PresentationSpace> ps;
     std::unique_ptr<gfx::MemoryBitmap> picture;
     SummaryMonth month;
-    int firstHour = kFirstHourStart;   // MonthHour, kept while the program runs
+    int firstHour = kFirstHourStart;  // MonthHour, kept while the program runs
     bool minimised = false;
     bool rebuild = true;
-    bool markShown = false;            // the blink phase
-    int iconX = -1;                    // the mark x the icon shows
-    char weekdayLetters[7] = {};       // Sunday first
+    bool markShown = false;       // the blink phase
+    int iconX = -1;               // the mark x the icon shows
+    char weekdayLetters[7] = {};  // Sunday first
 };
 
 State& state()
@@ -71,10 +70,7 @@ State& state()
     return s;
 }
 
-int colourOf(ColourSlot slot)
-{
-    return foundation::programSettings().colours[slot];
-}
+int colourOf(ColourSlot slot) { return foundation::programSettings().colours[slot]; }
 
 // The calendar's month and today, as they are now.
 void takeCalendarMonth()
@@ -139,9 +135,9 @@ void drawLabels()
     ps.setBackColour(colourOf(ColourSlot::WindowBackground));
     for (int cell = 1; cell <= MonthGrid::kCells; ++cell) {
         const int column = MonthGrid::columnOfCell(cell);
-        const ColourSlot slot = s.month.isToday(cell)           ? ColourSlot::CalendarCurrentDayButton
-                                : column == 0 || column == 6   ? ColourSlot::CalendarSatSunButtons
-                                                               : ColourSlot::CalendarButtonText;
+        const ColourSlot slot = s.month.isToday(cell)        ? ColourSlot::CalendarCurrentDayButton
+                                : column == 0 || column == 6 ? ColourSlot::CalendarSatSunButtons
+                                                             : ColourSlot::CalendarButtonText;
         ps.setColour(colourOf(slot));
         const std::string label = std::string(1, s.weekdayLetters[column]) + " " + s.month.grid.cellText(cell);
         ps.charString({cellLabelX(cell), cellLabelY(cell)}, label);
@@ -232,8 +228,7 @@ void onTimer()
         return;
     // A new day (the clock found midnight): today moves in the strips.
     const TodayState& today = mainToday();
-    if (today.todayCell != s.month.todayCell || today.month != s.month.todayMonth ||
-        today.year != s.month.todayYear) {
+    if (today.todayCell != s.month.todayCell || today.month != s.month.todayMonth || today.year != s.month.todayYear) {
         takeToday();
         s.rebuild = true;
         platform::invalidateRect(s.client);
@@ -436,14 +431,15 @@ void createWindow(bool minimised)
     s.frame = w.frame;
     s.client = w.client;
     setMainWindowFrame(MainWindow::Monthly, w.frame);
-    s.scrollBar = platform::createScrollBar(
-        w.client, kScrollBarId, {kScrollBarX, kScrollBarY, kScrollBarWidth, kScrollBarHeight}, false);
+    s.scrollBar = platform::createScrollBar(w.client, kScrollBarId,
+                                            {kScrollBarX, kScrollBarY, kScrollBarWidth, kScrollBarHeight}, false);
     if (s.scrollBar) {
         platform::scrollSetBar(s.scrollBar, s.firstHour, 0, kFirstHourMax);
         platform::scrollSetThumb(s.scrollBar, kVisibleHours, 24);
     }
 
-    foundation::placeFixedFrame(w.frame, foundation::keys::MonthPos, kFrameFlags, kClientWidth, kClientHeight, minimised);
+    foundation::placeFixedFrame(w.frame, foundation::keys::MonthPos, kFrameFlags, kClientWidth, kClientHeight,
+                                minimised);
     platform::addSwitchEntry(w.frame, kSwitchTitle);
     platform::setFocus(w.client);
 }
@@ -476,19 +472,10 @@ void refreshMonthlySummary()
     platform::invalidateRect(s.client);
 }
 
-Hwnd monthlySummaryFrame()
-{
-    return state().frame;
-}
+Hwnd monthlySummaryFrame() { return state().frame; }
 
-Hwnd monthlySummaryClient()
-{
-    return state().client;
-}
+Hwnd monthlySummaryClient() { return state().client; }
 
-int monthlySummaryFirstHour()
-{
-    return state().firstHour;
-}
+int monthlySummaryFirstHour() { return state().firstHour; }
 
 }  // namespace organiser

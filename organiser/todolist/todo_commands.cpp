@@ -80,15 +80,9 @@ constexpr int kThirdField[] = {308, 309, 310, 311};
 constexpr int kCompletedYes = 339;
 constexpr int kCompletedNo = 340;
 
-void beep()
-{
-    platform::alarm(platform::AlarmKind::Warning);
-}
+void beep() { platform::alarm(platform::AlarmKind::Warning); }
 
-ToDoRecord& currentRecord()
-{
-    return state().list[state().editor.row()];
-}
+ToDoRecord& currentRecord() { return state().list[state().editor.row()]; }
 
 // The cursor to a row and position (no validation), the row shown.
 void cursorTo(int row, int position)
@@ -206,9 +200,8 @@ void insertLine(bool before)
     State& s = state();
     if (!validateCurrentRow())
         return;
-    if (!s.list[kToDoRows - 1].isEmpty() &&
-        foundation::messagePanel(kMsgListFull, foundation::kPanelYesNo, s.client, caption()) !=
-            platform::MessageBoxResult::Yes)
+    if (!s.list[kToDoRows - 1].isEmpty() && foundation::messagePanel(kMsgListFull, foundation::kPanelYesNo, s.client,
+                                                                     caption()) != platform::MessageBoxResult::Yes)
         return;
     int row = s.editor.row();
     if (!before) {
@@ -285,9 +278,9 @@ void markCommand(int id)
                 continue;
             }
             if (!archiveRow(s.list[i]))
-                break;   // nothing is deleted that was not archived
+                break;  // nothing is deleted that was not archived
             if (id == kCmdArchiveAllDelete)
-                removeRow(i);   // the row that moves up is looked at next
+                removeRow(i);  // the row that moves up is looked at next
             else
                 ++i;
         }
@@ -450,10 +443,7 @@ void noteFileStamp()
     s.stamp = platform::fileStamp(s.fileName);
 }
 
-bool validateCurrentRow()
-{
-    return state().owner.validateRow(state().editor.row());
-}
+bool validateCurrentRow() { return state().owner.validateRow(state().editor.row()); }
 
 bool askToSave()
 {
@@ -471,8 +461,7 @@ bool askToSave()
         loadToDoFile(s.fileName, s.list);
         noteFileStamp();
         break;
-    default:
-        return false;
+    default: return false;
     }
     s.changed = false;
     return true;

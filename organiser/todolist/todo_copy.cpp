@@ -44,8 +44,7 @@ DiaryLine diaryLineOfTask(const ToDoRecord& record, std::string_view toDoDefault
 }
 
 CopyToDiaryResult copyTaskToDiary(const ToDoRecord& record, std::string_view toDoDefaults,
-                                  const foundation::NationalFormats& formats, DiaryStore& diary,
-                                  ToDoDate* copiedDate)
+                                  const foundation::NationalFormats& formats, DiaryStore& diary, ToDoDate* copiedDate)
 {
     ToDoDate date;
     if (!record.hasDate() || !record.hasDescription() || !toDoDate(record, formats.dateOrder, date) ||

@@ -15,7 +15,7 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr int kRowBase = 221;      // base line of row 0
+constexpr int kRowBase = 221;  // base line of row 0
 constexpr int kRowStep = 18;
 constexpr int kGridBottom = 54;
 constexpr int kGridTop = 234;
@@ -29,15 +29,9 @@ constexpr int kMoreX = 560;
 constexpr int kCell = 8;
 constexpr unsigned char kMoreMark = 0xAF;
 
-int colourOf(ColourSlot slot)
-{
-    return foundation::programSettings().colours[slot];
-}
+int colourOf(ColourSlot slot) { return foundation::programSettings().colours[slot]; }
 
-bool canDraw()
-{
-    return state().ps && !state().minimised;
-}
+bool canDraw() { return state().ps && !state().minimised; }
 
 void fillBox(int x0, int y0, int x1, int y1, int colour)
 {
@@ -100,7 +94,8 @@ void drawFrame()
     text(102, 260, "Date", colourOf(ColourSlot::ToDoListHeadingText), face);
     text(14, 242, "Priority", colourOf(ColourSlot::ToDoListHeadingText), face);
     text(156, 242, "Task-Description", colourOf(ColourSlot::ToDoListHeadingText), face);
-    text(86, 242, toDoDateHint(foundation::programSettings().national), colourOf(ColourSlot::ToDoListHeadingDate), face);
+    text(86, 242, toDoDateHint(foundation::programSettings().national), colourOf(ColourSlot::ToDoListHeadingDate),
+         face);
     fillBox(kGridLeft, kGridBottom, kGridRight, kGridTop, colourOf(ColourSlot::InputAreaBackground));
     gfx::PresentationSpace& ps = *s.ps;
     ps.setColour(colourOf(ColourSlot::PanelEdges));

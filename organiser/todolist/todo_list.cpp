@@ -17,15 +17,9 @@ bool allBlank(const char* p, int n)
     return std::all_of(p, p + n, [](char c) { return c == ' '; });
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int twoDigits(const char* p)
-{
-    return (p[0] - '0') * 10 + (p[1] - '0');
-}
+int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 
 constexpr int kDigitPlaces[] = {2, 3, 5, 6, 8, 9};
 
@@ -39,10 +33,7 @@ void ToDoRecord::clear()
     bytes[todo_pos::kBar + 2] = '\n';
 }
 
-bool ToDoRecord::isEmpty() const
-{
-    return allBlank(bytes, todo_pos::kCompletion);
-}
+bool ToDoRecord::isEmpty() const { return allBlank(bytes, todo_pos::kCompletion); }
 
 bool ToDoRecord::hasDescription() const
 {

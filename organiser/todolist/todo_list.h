@@ -16,21 +16,21 @@ namespace organiser {
 
 // ToDoRecord positions; they are also the positions of the to-do template.
 namespace todo_pos {
-inline constexpr int kPriority = 0;       // 2 characters
-inline constexpr int kDate = 2;           // 8 characters in the national order
+inline constexpr int kPriority = 0;  // 2 characters
+inline constexpr int kDate = 2;      // 8 characters in the national order
 inline constexpr int kDateLength = 8;
 inline constexpr int kFirstSeparator = 4;
 inline constexpr int kSecondSeparator = 7;
-inline constexpr int kDescription = 10;   // 180 characters
+inline constexpr int kDescription = 10;  // 180 characters
 inline constexpr int kDescriptionLength = 180;
-inline constexpr int kCompletion = 190;   // CompletionFlag
-inline constexpr int kBar = 191;          // "|" CR LF
-inline constexpr int kEdited = 191;       // positions 0-190 are the editable part
+inline constexpr int kCompletion = 190;  // CompletionFlag
+inline constexpr int kBar = 191;         // "|" CR LF
+inline constexpr int kEdited = 191;      // positions 0-190 are the editable part
 }  // namespace todo_pos
 
 inline constexpr int kToDoRows = 50;
 inline constexpr std::string_view kDefaultToDoFileName = "KESTREL.$T$";
-inline constexpr int kMsgToDoOpenError = 728;   // "Error Opening ToDo File!"
+inline constexpr int kMsgToDoOpenError = 728;    // "Error Opening ToDo File!"
 inline constexpr int kMsgToDoDateInvalid = 730;  // followed by the date picture
 
 struct ToDoRecord {

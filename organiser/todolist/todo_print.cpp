@@ -12,8 +12,8 @@ namespace {
 
 namespace box = foundation::box;
 
-constexpr int kLineWidth = 85;    // without CR LF
-constexpr int kTaskMargin = 5;    // lines a task needs besides its own
+constexpr int kLineWidth = 85;  // without CR LF
+constexpr int kTaskMargin = 5;  // lines a task needs besides its own
 
 std::string border(char left, char right)
 {
@@ -23,10 +23,7 @@ std::string border(char left, char right)
     return line;
 }
 
-void put(std::string& line, int at, std::string_view text)
-{
-    std::memcpy(line.data() + at, text.data(), text.size());
-}
+void put(std::string& line, int at, std::string_view text) { std::memcpy(line.data() + at, text.data(), text.size()); }
 
 }  // namespace
 
@@ -60,7 +57,7 @@ void writeToDoReport(foundation::Report& report, const ToDoList& list, std::stri
                 break;
             const std::string_view segment = std::string_view(description).substr(start, length);
             if (segment.find_first_not_of(' ') == std::string_view::npos)
-                break;   // the rest is blank: the task ends (a blank description prints nothing)
+                break;  // the rest is blank: the task ends (a blank description prints nothing)
             std::string line(kLineWidth, ' ');
             line[0] = box::kVertical;
             line[84] = box::kVertical;

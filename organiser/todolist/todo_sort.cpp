@@ -10,7 +10,7 @@ namespace organiser {
 
 namespace {
 
-constexpr int kCompareLength = 50;   // description characters compared
+constexpr int kCompareLength = 50;  // description characters compared
 
 // A row with the keys prepared for comparing: a blank priority and a
 // blank description begin with 0xFF; the date is year - 1900, month, day
@@ -46,8 +46,8 @@ Row prepare(const ToDoRecord& r, char dateOrder)
         row.date[1] = row.date[2] = 0;
     }
     std::memcpy(row.description, r.bytes + todo_pos::kDescription, kCompareLength);
-    row.hasDescription = std::any_of(row.description, row.description + kCompareLength,
-                                     [](unsigned char c) { return c != ' '; });
+    row.hasDescription =
+        std::any_of(row.description, row.description + kCompareLength, [](unsigned char c) { return c != ' '; });
     if (!row.hasDescription)
         row.description[0] = 0xFF;
     return row;
@@ -77,15 +77,14 @@ After keyFor(char code, const foundation::NationalFormats& f)
 {
     switch (code) {
     case kSortPriority:
-        return [&f](const Row& a, const Row& b) { return foundation::collatingCompare(f, a.priority, b.priority, 2) > 0; };
-    case kSortDate:
-        return [](const Row& a, const Row& b) { return std::memcmp(a.date, b.date, 3) > 0; };
+        return
+            [&f](const Row& a, const Row& b) { return foundation::collatingCompare(f, a.priority, b.priority, 2) > 0; };
+    case kSortDate: return [](const Row& a, const Row& b) { return std::memcmp(a.date, b.date, 3) > 0; };
     case kSortDescription:
         return [&f](const Row& a, const Row& b) {
             return foundation::collatingCompare(f, a.description, b.description, kCompareLength) > 0;
         };
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "foundation/graphics/graphics_font.h"
-#include "foundation/panels/message_panel.h"
 #include "foundation/panels/frame_setup.h"
+#include "foundation/panels/message_panel.h"
 #include "foundation/panels/placement.h"
 #include "foundation/settings/program_settings.h"
 #include "foundation/symbols/graphic_symbols.h"
@@ -29,11 +29,11 @@ namespace organiser {
 
 namespace todo {
 
+using foundation::ColourSlot;
 using platform::Hwnd;
 using platform::MParam;
 using platform::MResult;
 using platform::Msg;
-using foundation::ColourSlot;
 namespace gfx = platform::gfx;
 
 namespace {
@@ -49,9 +49,12 @@ struct ButtonPlace {
     int cx;
 };
 constexpr ButtonPlace kButtons[] = {
-    {kButtonSaveQuit, "Save & Quit", 19, 100}, {kButtonSave, "Save", 140, 50},
-    {kButtonCopyToDiary, "Copy to Diary", 211, 108}, {kButtonNextFile, "Next File", 341, 78},
-    {kButtonPrint, "Print", 441, 50},         {kButtonExit, "Exit", 512, 50},
+    {kButtonSaveQuit, "Save & Quit", 19, 100},
+    {kButtonSave, "Save", 140, 50},
+    {kButtonCopyToDiary, "Copy to Diary", 211, 108},
+    {kButtonNextFile, "Next File", 341, 78},
+    {kButtonPrint, "Print", 441, 50},
+    {kButtonExit, "Exit", 512, 50},
 };
 
 }  // namespace
@@ -73,10 +76,7 @@ void forget()
     s.editor.reset();
 }
 
-std::string caption()
-{
-    return platform::loadString(kCaptionString).value_or("ToDo-List");
-}
+std::string caption() { return platform::loadString(kCaptionString).value_or("ToDo-List"); }
 
 void updateTitle()
 {
@@ -87,10 +87,7 @@ void updateTitle()
 
 // --- The line editor's owner ---------------------------------------------------------
 
-char* Owner::rowText(int row)
-{
-    return state().list[row].bytes;
-}
+char* Owner::rowText(int row) { return state().list[row].bytes; }
 
 bool Owner::validateRow(int row)
 {
@@ -101,10 +98,9 @@ bool Owner::validateRow(int row)
     }
     drawRow(row);
     // String 730 ends in a blank: the date picture follows it.
-    std::string message = platform::loadString(kMsgToDoDateInvalid).value_or("") +
-                          toDoDateHint(foundation::programSettings().national);
-    platform::messageBox(s.client ? s.client : platform::kDesktop, message, caption(),
-                         foundation::kPanelOkWarning);
+    std::string message =
+        platform::loadString(kMsgToDoDateInvalid).value_or("") + toDoDateHint(foundation::programSettings().national);
+    platform::messageBox(s.client ? s.client : platform::kDesktop, message, caption(), foundation::kPanelOkWarning);
     if (row == s.editor.row())
         s.editor.click(row, 2, 1);
     return false;
@@ -116,10 +112,7 @@ void Owner::redrawRow(int row)
     drawStatus();
 }
 
-void Owner::redrawAllRows()
-{
-    drawAllRows();
-}
+void Owner::redrawAllRows() { drawAllRows(); }
 
 void Owner::markRowModified(int row)
 {
@@ -410,21 +403,16 @@ void openToDoWindow(char letter, std::string_view fileName)
     }
     s.owner.updateScrollBars();
 
-    foundation::placeFixedFrame(w.frame, foundation::keys::ToDoPos, params.frameFlags, kClientWidth, kClientHeight, letter == 't');
+    foundation::placeFixedFrame(w.frame, foundation::keys::ToDoPos, params.frameFlags, kClientWidth, kClientHeight,
+                                letter == 't');
     if (!(letter == 't'))
         platform::setFocus(w.client);
     platform::addSwitchEntry(w.frame, kSwitchTitle);
 }
 
-bool toDoWindowOpen()
-{
-    return static_cast<bool>(state().frame);
-}
+bool toDoWindowOpen() { return static_cast<bool>(state().frame); }
 
-platform::Hwnd toDoWindowFrame()
-{
-    return state().frame;
-}
+platform::Hwnd toDoWindowFrame() { return state().frame; }
 
 bool settleToDoWindow()
 {

@@ -42,7 +42,7 @@ public:
 
 struct State {
     ToDoList list;
-    bool initialised = false;   // the list was loaded once
+    bool initialised = false;  // the list was loaded once
     std::string fileName;
     bool changed = false;
     // The file as the list last read or wrote it: another program (kssync)

@@ -17,8 +17,7 @@ std::map<std::string, std::string_view, std::less<>>& table()
 void registerResources(const EmbeddedResource* entries, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
-        table()[entries[i].name] =
-            std::string_view(reinterpret_cast<const char*>(entries[i].data), entries[i].size);
+        table()[entries[i].name] = std::string_view(reinterpret_cast<const char*>(entries[i].data), entries[i].size);
 }
 
 std::optional<std::string_view> findResource(std::string_view name)

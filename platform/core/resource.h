@@ -11,7 +11,7 @@
 namespace platform {
 
 struct EmbeddedResource {
-    const char* name;            // path relative to its resource folder
+    const char* name;  // path relative to its resource folder
     const unsigned char* data;
     std::size_t size;
 };

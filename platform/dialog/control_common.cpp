@@ -65,8 +65,7 @@ void notify(Hwnd hwnd, Notify code, std::optional<MParam> value)
         Hwnd target = isWindow(hwnd) ? notifyTarget(hwnd) : kNoWindow;
         if (!target)
             return;
-        sendMessage(target, Msg::Control,
-                    mpFromShorts(std::uint16_t(windowId(hwnd)), static_cast<std::uint16_t>(code)),
+        sendMessage(target, Msg::Control, mpFromShorts(std::uint16_t(windowId(hwnd)), static_cast<std::uint16_t>(code)),
                     value ? *value : mpFromHwnd(hwnd));
     });
 }

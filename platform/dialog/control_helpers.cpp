@@ -104,7 +104,8 @@ std::optional<int> checkedRadio(Hwnd dialog, int anyId)
 
 bool setEntryLimit(Hwnd dialog, int id, int limit)
 {
-    return sendItemMessage(dialog, id, kMsgEntrySetLimit, mpFromShort(std::uint16_t(std::clamp(limit, 0, 0xFFFF)))) != 0;
+    return sendItemMessage(dialog, id, kMsgEntrySetLimit, mpFromShort(std::uint16_t(std::clamp(limit, 0, 0xFFFF)))) !=
+           0;
 }
 
 int listInsertItem(Hwnd list, int index, std::string_view text)
@@ -112,10 +113,7 @@ int listInsertItem(Hwnd list, int index, std::string_view text)
     return int(std::int32_t(sendMessage(list, kMsgListInsertItem, mpFromSShorts(index, 0), mpFromPointer(&text))));
 }
 
-int listDeleteItem(Hwnd list, int index)
-{
-    return int(sendMessage(list, kMsgListDeleteItem, mpFromSShorts(index, 0)));
-}
+int listDeleteItem(Hwnd list, int index) { return int(sendMessage(list, kMsgListDeleteItem, mpFromSShorts(index, 0))); }
 
 bool listDeleteAll(Hwnd list) { return sendMessage(list, kMsgListDeleteAll) != 0; }
 
@@ -155,7 +153,10 @@ bool scrollSetBar(Hwnd bar, int position, int first, int last)
     return sendMessage(bar, kMsgScrollSetBar, mpFromSShorts(position, 0), mpFromSShorts(first, last)) != 0;
 }
 
-bool scrollSetPos(Hwnd bar, int position) { return sendMessage(bar, kMsgScrollSetPos, mpFromSShorts(position, 0)) != 0; }
+bool scrollSetPos(Hwnd bar, int position)
+{
+    return sendMessage(bar, kMsgScrollSetPos, mpFromSShorts(position, 0)) != 0;
+}
 
 int scrollPos(Hwnd bar) { return sshortLow(sendMessage(bar, kMsgScrollQueryPos)); }
 
@@ -168,7 +169,8 @@ std::pair<int, int> scrollRange(Hwnd bar)
 bool scrollSetThumb(Hwnd bar, int visible, int total)
 {
     return sendMessage(bar, kMsgScrollSetThumb,
-                       mpFromShorts(std::uint16_t(std::clamp(visible, 0, 0x7FFF)), std::uint16_t(std::clamp(total, 0, 0x7FFF)))) != 0;
+                       mpFromShorts(std::uint16_t(std::clamp(visible, 0, 0x7FFF)),
+                                    std::uint16_t(std::clamp(total, 0, 0x7FFF)))) != 0;
 }
 
 std::pair<int, int> scrollThumb(Hwnd bar)

@@ -22,16 +22,29 @@ bool forwardDialogKey(Hwnd hwnd, QKeyEvent* e)
     VirtualKey vk = VirtualKey::None;
     std::uint16_t ch = 0;
     switch (e->key()) {
-    case Qt::Key_Return: vk = VirtualKey::Enter; ch = '\r'; break;
-    case Qt::Key_Enter: vk = VirtualKey::Newline; ch = '\r'; break;
-    case Qt::Key_Escape: vk = VirtualKey::Esc; ch = 0x1B; break;
+    case Qt::Key_Return:
+        vk = VirtualKey::Enter;
+        ch = '\r';
+        break;
+    case Qt::Key_Enter:
+        vk = VirtualKey::Newline;
+        ch = '\r';
+        break;
+    case Qt::Key_Escape:
+        vk = VirtualKey::Esc;
+        ch = 0x1B;
+        break;
     default: return false;
     }
     std::uint16_t flags = kCharFlagVirtualKey | kCharFlagChar;
-    if (e->modifiers() & Qt::ShiftModifier) flags |= kCharFlagShift;
-    if (e->modifiers() & Qt::ControlModifier) flags |= kCharFlagCtrl;
-    if (e->modifiers() & Qt::AltModifier) flags |= kCharFlagAlt;
-    if (e->isAutoRepeat()) flags |= kCharFlagRepeat;
+    if (e->modifiers() & Qt::ShiftModifier)
+        flags |= kCharFlagShift;
+    if (e->modifiers() & Qt::ControlModifier)
+        flags |= kCharFlagCtrl;
+    if (e->modifiers() & Qt::AltModifier)
+        flags |= kCharFlagAlt;
+    if (e->isAutoRepeat())
+        flags |= kCharFlagRepeat;
     runInProgram([hwnd, flags, ch, vk] {
         if (isWindow(hwnd))
             sendMessage(hwnd, Msg::Char, charMp1(flags), charMp2(ch, vk));
@@ -45,8 +58,8 @@ bool forwardDialogKey(Hwnd hwnd, QKeyEvent* e)
 bool forwardMoveKey(Hwnd hwnd, ControlKind kind, QKeyEvent* e)
 {
     VirtualKey vk = VirtualKey::None;
-    const bool button = kind == ControlKind::PushButton || kind == ControlKind::RadioButton ||
-                        kind == ControlKind::CheckBox;
+    const bool button =
+        kind == ControlKind::PushButton || kind == ControlKind::RadioButton || kind == ControlKind::CheckBox;
     switch (e->key()) {
     case Qt::Key_Tab: vk = (e->modifiers() & Qt::ShiftModifier) ? VirtualKey::Backtab : VirtualKey::Tab; break;
     case Qt::Key_Backtab: vk = VirtualKey::Backtab; break;
@@ -63,7 +76,8 @@ bool forwardMoveKey(Hwnd hwnd, ControlKind kind, QKeyEvent* e)
         flags |= kCharFlagShift;
     runInProgram([hwnd, flags, vk] {
         if (isWindow(hwnd))
-            sendMessage(hwnd, Msg::Char, charMp1(flags), charMp2(vk == VirtualKey::Tab || vk == VirtualKey::Backtab ? '\t' : 0, vk));
+            sendMessage(hwnd, Msg::Char, charMp1(flags),
+                        charMp2(vk == VirtualKey::Tab || vk == VirtualKey::Backtab ? '\t' : 0, vk));
     });
     return true;
 }
@@ -82,7 +96,8 @@ bool selectCursorItem(ControlState& st, QKeyEvent* ke)
         return false;
     int row = 0;
     switch (ke->key()) {
-    case Qt::Key_Up: case Qt::Key_Down: row = l->currentRow() < 0 ? 0 : l->currentRow(); break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: row = l->currentRow() < 0 ? 0 : l->currentRow(); break;
     case Qt::Key_Home: row = 0; break;
     case Qt::Key_End: row = l->count() - 1; break;
     default: return false;
@@ -152,8 +167,12 @@ private:
         if (!isScrollBar(st) || ke->isAutoRepeat())
             return false;
         switch (ke->key()) {
-        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-        case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
             if (auto* bar = qobject_cast<QScrollBar*>(st.widget.data()))
                 notifyScroll(m_hwnd, ScrollCommand::EndScroll, bar->value());
             break;

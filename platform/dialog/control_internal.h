@@ -35,12 +35,12 @@ struct ControlState {
     ControlKind kind = ControlKind::StaticText;
     std::uint32_t style = 0;
     Hwnd parent;
-    int group = 0;              // the controls of one group share it
-    bool tabStop = false;       // Tab stops here
+    int group = 0;         // the controls of one group share it
+    bool tabStop = false;  // Tab stops here
     bool isDefault = false;
-    bool changed = false;       // entry field text changed since last asked
-    bool byPointer = false;     // the button being clicked was clicked with the pointer
-    int thumbVisible = 0;       // scroll bar thumb
+    bool changed = false;    // entry field text changed since last asked
+    bool byPointer = false;  // the button being clicked was clicked with the pointer
+    int thumbVisible = 0;    // scroll bar thumb
     int thumbTotal = 0;
     QPointer<QWidget> widget;
 };

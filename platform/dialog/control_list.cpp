@@ -3,8 +3,8 @@
 // and clicking an item as the test driver does it.
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -159,9 +159,8 @@ QWidget* buildList(Hwnd hwnd)
     l->verticalScrollBar()->setStyle(scrollBarStyle());
     l->horizontalScrollBar()->setStyle(scrollBarStyle());
     QObject::connect(l, &QListWidget::itemSelectionChanged, l, [hwnd] { notify(hwnd, Notify::ListSelect); });
-    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [hwnd](QListWidgetItem*) {
-        notify(hwnd, Notify::ListEnter, MParam(1));
-    });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                     [hwnd](QListWidgetItem*) { notify(hwnd, Notify::ListEnter, MParam(1)); });
     return l;
 }
 

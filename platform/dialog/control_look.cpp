@@ -116,9 +116,6 @@ void applyControlLook(QWidget* widget)
     widget->setStyleSheet(QString::fromLatin1(kLook));
 }
 
-QWidget* makePicture(std::string_view name)
-{
-    return new IconWidget(std::string(name), nullptr);
-}
+QWidget* makePicture(std::string_view name) { return new IconWidget(std::string(name), nullptr); }
 
 }  // namespace platform::detail

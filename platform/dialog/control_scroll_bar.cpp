@@ -29,7 +29,8 @@ public:
     ScrollBarStyle() { setParent(qApp); }
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
-        if (metric == PM_ScrollBarSliderMin) return kMinimumThumb;
+        if (metric == PM_ScrollBarSliderMin)
+            return kMinimumThumb;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
     // A bar that has the keyboard (a tab stop of a dialog reached by Tab)
@@ -121,7 +122,8 @@ MResult setThumb(ControlState& st, QScrollBar& b, MParam mp1)
 QStyle* scrollBarStyle()
 {
     static QPointer<ScrollBarStyle> style;
-    if (!style) style = new ScrollBarStyle;
+    if (!style)
+        style = new ScrollBarStyle;
     return style;
 }
 

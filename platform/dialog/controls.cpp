@@ -248,8 +248,8 @@ bool registerControlClasses()
         ControlKind kind;
     };
     static const ClassEntry kClasses[] = {
-        {kButtonClass, ControlKind::PushButton}, {kStaticClass, ControlKind::StaticText},
-        {kEntryClass, ControlKind::EntryField},  {kListBoxClass, ControlKind::ListBox},
+        {kButtonClass, ControlKind::PushButton},    {kStaticClass, ControlKind::StaticText},
+        {kEntryClass, ControlKind::EntryField},     {kListBoxClass, ControlKind::ListBox},
         {kScrollBarClass, ControlKind::HScrollBar},
     };
     for (const ClassEntry& c : kClasses) {

@@ -72,32 +72,33 @@ inline constexpr Msg kMsgButtonQueryCheck = controlMessage(0x03);  // -> 1 / 0
 inline constexpr Msg kMsgButtonSetDefault = controlMessage(0x04);  // (1 / 0; 0)
 inline constexpr Msg kMsgButtonIsDefault = controlMessage(0x05);   // -> 1 / 0
 // Entry fields.
-inline constexpr Msg kMsgEntrySetLimit = controlMessage(0x10);      // (limit; 0)
-inline constexpr Msg kMsgEntryQueryLimit = controlMessage(0x11);    // -> limit
-inline constexpr Msg kMsgEntrySetSelection = controlMessage(0x12);  // (first | last << 16; 0), last exclusive
+inline constexpr Msg kMsgEntrySetLimit = controlMessage(0x10);        // (limit; 0)
+inline constexpr Msg kMsgEntryQueryLimit = controlMessage(0x11);      // -> limit
+inline constexpr Msg kMsgEntrySetSelection = controlMessage(0x12);    // (first | last << 16; 0), last exclusive
 inline constexpr Msg kMsgEntryQuerySelection = controlMessage(0x13);  // -> first | last << 16
-inline constexpr Msg kMsgEntryQueryChanged = controlMessage(0x14);  // -> 1 when changed since last asked
-inline constexpr Msg kMsgEntrySetReadOnly = controlMessage(0x15);   // (1 / 0; 0)
+inline constexpr Msg kMsgEntryQueryChanged = controlMessage(0x14);    // -> 1 when changed since last asked
+inline constexpr Msg kMsgEntrySetReadOnly = controlMessage(0x15);     // (1 / 0; 0)
 // List boxes. An insert index is a position or one of kListEnd /
 // kListSortAscending; index results of kListNone mean none.
-inline constexpr Msg kMsgListInsertItem = controlMessage(0x20);     // (index; std::string_view*) -> index or kListNone
-inline constexpr Msg kMsgListDeleteItem = controlMessage(0x21);     // (index; 0) -> items left
-inline constexpr Msg kMsgListDeleteAll = controlMessage(0x22);      // (0; 0)
-inline constexpr Msg kMsgListSelectItem = controlMessage(0x23);     // (index or kListNone; 1 select / 0 deselect)
-inline constexpr Msg kMsgListQuerySelection = controlMessage(0x24); // (0; 0) -> index or kListNone
-inline constexpr Msg kMsgListQueryCount = controlMessage(0x25);     // -> count
-inline constexpr Msg kMsgListQueryItemText = controlMessage(0x26);  // (index; std::string*) -> 1 / 0
-inline constexpr Msg kMsgListSetItemText = controlMessage(0x27);    // (index; std::string_view*) -> 1 / 0
-inline constexpr Msg kMsgListSetTopIndex = controlMessage(0x28);    // (index; 0)
-inline constexpr Msg kMsgListQueryTopIndex = controlMessage(0x29);  // -> index
-inline constexpr Msg kMsgListSearch = controlMessage(0x2A);         // (0; std::string_view*) -> index of the first item starting with it, or kListNone
+inline constexpr Msg kMsgListInsertItem = controlMessage(0x20);      // (index; std::string_view*) -> index or kListNone
+inline constexpr Msg kMsgListDeleteItem = controlMessage(0x21);      // (index; 0) -> items left
+inline constexpr Msg kMsgListDeleteAll = controlMessage(0x22);       // (0; 0)
+inline constexpr Msg kMsgListSelectItem = controlMessage(0x23);      // (index or kListNone; 1 select / 0 deselect)
+inline constexpr Msg kMsgListQuerySelection = controlMessage(0x24);  // (0; 0) -> index or kListNone
+inline constexpr Msg kMsgListQueryCount = controlMessage(0x25);      // -> count
+inline constexpr Msg kMsgListQueryItemText = controlMessage(0x26);   // (index; std::string*) -> 1 / 0
+inline constexpr Msg kMsgListSetItemText = controlMessage(0x27);     // (index; std::string_view*) -> 1 / 0
+inline constexpr Msg kMsgListSetTopIndex = controlMessage(0x28);     // (index; 0)
+inline constexpr Msg kMsgListQueryTopIndex = controlMessage(0x29);   // -> index
+inline constexpr Msg kMsgListSearch =
+    controlMessage(0x2A);  // (0; std::string_view*) -> index of the first item starting with it, or kListNone
 // Scroll bars.
-inline constexpr Msg kMsgScrollSetBar = controlMessage(0x30);       // (position; first | last << 16), signed shorts
-inline constexpr Msg kMsgScrollSetPos = controlMessage(0x31);       // (position; 0)
-inline constexpr Msg kMsgScrollQueryPos = controlMessage(0x32);     // -> position
-inline constexpr Msg kMsgScrollQueryRange = controlMessage(0x33);   // -> first | last << 16
-inline constexpr Msg kMsgScrollSetThumb = controlMessage(0x34);     // (visible | total << 16; 0)
-inline constexpr Msg kMsgScrollQueryThumb = controlMessage(0x35);   // -> visible | total << 16
+inline constexpr Msg kMsgScrollSetBar = controlMessage(0x30);      // (position; first | last << 16), signed shorts
+inline constexpr Msg kMsgScrollSetPos = controlMessage(0x31);      // (position; 0)
+inline constexpr Msg kMsgScrollQueryPos = controlMessage(0x32);    // -> position
+inline constexpr Msg kMsgScrollQueryRange = controlMessage(0x33);  // -> first | last << 16
+inline constexpr Msg kMsgScrollSetThumb = controlMessage(0x34);    // (visible | total << 16; 0)
+inline constexpr Msg kMsgScrollQueryThumb = controlMessage(0x35);  // -> visible | total << 16
 
 inline constexpr int kListEnd = -1;
 inline constexpr int kListSortAscending = -2;
@@ -111,8 +112,8 @@ enum class Notify : std::uint16_t {
     EntrySetFocus = 11,
     EntryKillFocus = 12,
     EntryOverflow = 13,  // typing beyond the text limit was refused
-    ListSelect = 20,    // list box selection changed
-    ListEnter = 21,     // Enter in the list box (mp2 low 0) or double click (mp2 low 1)
+    ListSelect = 20,     // list box selection changed
+    ListEnter = 21,      // Enter in the list box (mp2 low 0) or double click (mp2 low 1)
     ListSetFocus = 22,
     ListKillFocus = 23,
 };

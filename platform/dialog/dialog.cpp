@@ -262,14 +262,11 @@ int runModal(Hwnd dialog, Hwnd owner, bool applicationModal)
 MResult defaultDialogProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2)
 {
     switch (msg) {
-    case Msg::Command:
-        dismissDialog(dialog, shortLow(mp1));
-        return 0;
+    case Msg::Command: dismissDialog(dialog, shortLow(mp1)); return 0;
     case Msg::Close:
         postMessage(dialog, Msg::Command, mpFromShort(kDidCancel), mpFromShort(std::uint16_t(CommandSource::Other)));
         return 0;
-    case Msg::InitDialog:
-        return 0;
+    case Msg::InitDialog: return 0;
     case Msg::Char: {
         KeyInfo k = decodeChar(mp1, mp2);
         if (k.keyUp() || k.alt() || !k.isVirtual())
@@ -288,26 +285,20 @@ MResult defaultDialogProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2)
             return 0;
         }
         case VirtualKey::Esc:
-            postMessage(dialog, Msg::Command, mpFromShort(kDidCancel), mpFromShort(std::uint16_t(CommandSource::Other)));
+            postMessage(dialog, Msg::Command, mpFromShort(kDidCancel),
+                        mpFromShort(std::uint16_t(CommandSource::Other)));
             return 1;
         case VirtualKey::Tab:
-        case VirtualKey::Backtab:
-            moveTabFocus(dialog, k.key == VirtualKey::Backtab || k.shift());
-            return 1;
+        case VirtualKey::Backtab: moveTabFocus(dialog, k.key == VirtualKey::Backtab || k.shift()); return 1;
         case VirtualKey::Up:
         case VirtualKey::Left:
         case VirtualKey::Down:
-        case VirtualKey::Right:
-            moveInGroup(dialog, k.key == VirtualKey::Up || k.key == VirtualKey::Left);
-            return 1;
-        default:
-            return 0;
+        case VirtualKey::Right: moveInGroup(dialog, k.key == VirtualKey::Up || k.key == VirtualKey::Left); return 1;
+        default: return 0;
         }
     }
-    case Msg::EraseBackground:
-        return 1;
-    default:
-        return defaultWindowProc(dialog, msg, mp1, mp2);
+    case Msg::EraseBackground: return 1;
+    default: return defaultWindowProc(dialog, msg, mp1, mp2);
     }
 }
 

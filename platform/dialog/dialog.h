@@ -19,9 +19,9 @@
 namespace platform {
 
 // Results of a dialog that was not ended by one of its buttons.
-inline constexpr int kDidOk = 1;       // also the id a dialog's OK/Enter button may use
-inline constexpr int kDidCancel = 2;   // Esc and Close
-inline constexpr int kDidError = -1;   // the dialog could not be shown, or Quit ended it
+inline constexpr int kDidOk = 1;      // also the id a dialog's OK/Enter button may use
+inline constexpr int kDidCancel = 2;  // Esc and Close
+inline constexpr int kDidError = -1;  // the dialog could not be shown, or Quit ended it
 
 using DialogProc = WindowProc;
 
@@ -46,15 +46,14 @@ MResult defaultDialogProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2);
 // and when Quit ended the loop (Quit stays queued for the program's loop).
 int dialogBox(Hwnd owner, int templateId, DialogProc proc, const void* createData = nullptr);
 // The same with a template in hand (message boxes, tests).
-int dialogBox(Hwnd owner, const DialogTemplate& dialogTemplate, DialogProc proc,
-              const void* createData = nullptr);
+int dialogBox(Hwnd owner, const DialogTemplate& dialogTemplate, DialogProc proc, const void* createData = nullptr);
 
 // Creates dialog `templateId` (InitDialog sent) and shows it, modeless;
 // returns the dialog window or kNoWindow with an error text.
 Hwnd loadDialog(Hwnd owner, int templateId, DialogProc proc, const void* createData = nullptr);
 // Creates the dialog of a template, hidden unless `show`.
-Hwnd createDialog(Hwnd owner, const DialogTemplate& dialogTemplate, DialogProc proc,
-                  const void* createData = nullptr, bool show = true);
+Hwnd createDialog(Hwnd owner, const DialogTemplate& dialogTemplate, DialogProc proc, const void* createData = nullptr,
+                  bool show = true);
 
 // Runs a loaded dialog modal until it is dismissed; returns the result
 // (kDidError for a window that is not a dialog or Quit). The dialog stays

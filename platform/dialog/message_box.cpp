@@ -36,8 +36,8 @@ struct ButtonName {
     std::string_view text;
 };
 constexpr std::array kButtonNames{
-    ButtonName{MessageBoxResult::Ok, "OK"},   ButtonName{MessageBoxResult::Cancel, "Cancel"},
-    ButtonName{MessageBoxResult::Yes, "Yes"}, ButtonName{MessageBoxResult::No, "No"},
+    ButtonName{MessageBoxResult::Ok, "OK"},       ButtonName{MessageBoxResult::Cancel, "Cancel"},
+    ButtonName{MessageBoxResult::Yes, "Yes"},     ButtonName{MessageBoxResult::No, "No"},
     ButtonName{MessageBoxResult::Enter, "Enter"},
 };
 
@@ -151,11 +151,8 @@ MResult boxProc(Hwnd dialog, Msg msg, MParam mp1, MParam mp2)
         if (pressByLetter(dialog, mp1, mp2))
             return 1;
         return defaultDialogProc(dialog, msg, mp1, mp2);
-    case Msg::Destroy:
-        openBoxes().erase(dialog.value);
-        return 0;
-    default:
-        return defaultDialogProc(dialog, msg, mp1, mp2);
+    case Msg::Destroy: openBoxes().erase(dialog.value); return 0;
+    default: return defaultDialogProc(dialog, msg, mp1, mp2);
     }
 }
 
@@ -212,8 +209,8 @@ MessageBoxResult messageBox(Hwnd owner, std::string_view text, std::string_view 
         buttonsWidth += w + (buttonsWidth ? kButtonGap : 0);
     }
     const int bodyWidth = (hasIcon ? kIconSize + kMargin : 0) + textWidth;
-    const int width = std::max({bodyWidth + 2 * kMargin, buttonsWidth + 2 * kMargin,
-                                int(title.size()) * kCharWidth + 64});
+    const int width =
+        std::max({bodyWidth + 2 * kMargin, buttonsWidth + 2 * kMargin, int(title.size()) * kCharWidth + 64});
     const int height = kMargin + kButtonHeight + kMargin + bodyHeight + kMargin;
 
     DialogTemplate t;
@@ -241,8 +238,8 @@ MessageBoxResult messageBox(Hwnd owner, std::string_view text, std::string_view 
     label.text = joined;
     label.x = textX;
     // A short text stands level with the middle of the icon.
-    label.y = hasIcon && textHeight < kIconSize ? bodyTop - kIconSize + (kIconSize - textHeight) / 2
-                                                : bodyTop - textHeight;
+    label.y =
+        hasIcon && textHeight < kIconSize ? bodyTop - kIconSize + (kIconSize - textHeight) / 2 : bodyTop - textHeight;
     label.cx = textWidth;
     label.cy = textHeight;
     t.controls.push_back(label);

@@ -11,7 +11,8 @@ namespace platform {
 
 bool initWindowSystem(int& argc, char** argv)
 {
-    if (!startWindows(argc, argv) || !registerControlClasses()) return false;
+    if (!startWindows(argc, argv) || !registerControlClasses())
+        return false;
     prepareTones();
     return true;
 }

@@ -56,12 +56,10 @@ constexpr std::array kDialogFlags{
 };
 
 constexpr std::array kControlStyles{
-    NamedBit{"default", kCtlDefault},   NamedBit{"group", kCtlGroup},
-    NamedBit{"tabstop", kCtlTabStop},   NamedBit{"upper", kCtlUpper},
-    NamedBit{"hidden", kCtlHidden},     NamedBit{"disabled", kCtlDisabled},
-    NamedBit{"centre", kCtlCentre},     NamedBit{"right", kCtlRight},
-    NamedBit{"wrap", kCtlWrap},         NamedBit{"readonly", kCtlReadOnly},
-    NamedBit{"sorted", kCtlSorted},     NamedBit{"manual", kCtlManual},
+    NamedBit{"default", kCtlDefault},   NamedBit{"group", kCtlGroup},   NamedBit{"tabstop", kCtlTabStop},
+    NamedBit{"upper", kCtlUpper},       NamedBit{"hidden", kCtlHidden}, NamedBit{"disabled", kCtlDisabled},
+    NamedBit{"centre", kCtlCentre},     NamedBit{"right", kCtlRight},   NamedBit{"wrap", kCtlWrap},
+    NamedBit{"readonly", kCtlReadOnly}, NamedBit{"sorted", kCtlSorted}, NamedBit{"manual", kCtlManual},
 };
 
 struct NamedKind {

@@ -50,9 +50,9 @@ inline constexpr int kDefaultTextLimit = 32;
 
 struct ControlTemplate {
     ControlKind kind = ControlKind::StaticText;
-    int id = -1;         // -1: a control nobody addresses
-    std::string text;    // code page 437
-    int x = 0;           // lower-left corner in the dialog's client, pels
+    int id = -1;       // -1: a control nobody addresses
+    std::string text;  // code page 437
+    int x = 0;         // lower-left corner in the dialog's client, pels
     int y = 0;
     int cx = 0;
     int cy = 0;
@@ -65,7 +65,7 @@ struct DialogTemplate {
     std::string title;  // code page 437
     int x = 0;          // lower-left corner of the client on the desktop
     int y = 0;
-    int cx = 0;         // client size
+    int cx = 0;  // client size
     int cy = 0;
     std::uint32_t flags = 0;
     std::vector<ControlTemplate> controls;

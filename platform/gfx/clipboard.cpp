@@ -11,7 +11,8 @@
 namespace platform::clipboard {
 namespace {
 
-QClipboard* board() {
+QClipboard* board()
+{
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         setLastError("the clipboard needs the window system, which is not running");
         return nullptr;
@@ -21,26 +22,33 @@ QClipboard* board() {
 
 }  // namespace
 
-bool setText(std::string_view text) {
+bool setText(std::string_view text)
+{
     QClipboard* c = board();
-    if (!c) return false;
+    if (!c)
+        return false;
     const std::string utf8 = cp437::toUtf8(text);
     c->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     return true;
 }
 
-std::optional<std::string> text() {
+std::optional<std::string> text()
+{
     QClipboard* c = board();
-    if (!c) return std::nullopt;
+    if (!c)
+        return std::nullopt;
     const QMimeData* data = c->mimeData();
-    if (!data || !data->hasText()) return std::nullopt;
+    if (!data || !data->hasText())
+        return std::nullopt;
     const QByteArray utf8 = data->text().toUtf8();
     return cp437::fromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-bool clear() {
+bool clear()
+{
     QClipboard* c = board();
-    if (!c) return false;
+    if (!c)
+        return false;
     c->clear();
     return true;
 }

@@ -32,18 +32,22 @@ constexpr std::array<std::uint32_t, colour::kCount> kRgb = {
 
 }  // namespace
 
-std::uint32_t colourRgb(ColourIndex index) {
-    if (!validColour(index)) index = colour::kNeutral;
+std::uint32_t colourRgb(ColourIndex index)
+{
+    if (!validColour(index))
+        index = colour::kNeutral;
     return kRgb[static_cast<std::size_t>(index - colour::kFirst)];
 }
 
-ColourIndex nearestColour(std::uint32_t rgb) {
+ColourIndex nearestColour(std::uint32_t rgb)
+{
     rgb &= 0xFFFFFF;
     ColourIndex best = colour::kFirst;
     long bestDistance = -1;
     for (ColourIndex i = colour::kFirst; i <= colour::kLast; ++i) {
         const std::uint32_t c = colourRgb(i);
-        if (c == rgb) return i;
+        if (c == rgb)
+            return i;
         const long dr = static_cast<long>((c >> 16) & 0xFF) - static_cast<long>((rgb >> 16) & 0xFF);
         const long dg = static_cast<long>((c >> 8) & 0xFF) - static_cast<long>((rgb >> 8) & 0xFF);
         const long db = static_cast<long>(c & 0xFF) - static_cast<long>(rgb & 0xFF);

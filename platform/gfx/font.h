@@ -27,7 +27,7 @@ using GlyphRows = std::array<std::uint8_t, kCellHeight>;
 // What a face tells about itself.
 struct FontMetrics {
     std::string faceName;
-    int match = 0;               // number of the face among the loaded ones (1, 2, ...)
+    int match = 0;  // number of the face among the loaded ones (1, 2, ...)
     int registryId = 0;
     int codePage = 437;
     int emHeight = kCellHeight;
@@ -51,8 +51,8 @@ struct FontMetrics {
 // What a program asks for when it creates a logical font. Copy it from the
 // metrics of a face (fromMetrics) or name the face.
 struct FontAttributes {
-    std::string faceName;        // empty: the system font
-    int match = 0;               // when not 0, the face with this match number
+    std::string faceName;  // empty: the system font
+    int match = 0;         // when not 0, the face with this match number
     int registryId = 0;
     int codePage = 437;
     int maxBaselineExtent = 0;

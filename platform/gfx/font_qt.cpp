@@ -42,8 +42,9 @@ QByteArray systemFontBdf()
     b += line;
     for (int c = 0; c < 256; ++c) {
         const auto u = unsigned(glyphCodePoint(c));
-        std::snprintf(line, sizeof line, "STARTCHAR u%04X\nENCODING %u\nSWIDTH 571 0\nDWIDTH %d 0\nBBX %d %d 0 -%d\nBITMAP\n",
-                      u, u, kCellWidth, kCellWidth, kCellHeight, kDescender);
+        std::snprintf(line, sizeof line,
+                      "STARTCHAR u%04X\nENCODING %u\nSWIDTH 571 0\nDWIDTH %d 0\nBBX %d %d 0 -%d\nBITMAP\n", u, u,
+                      kCellWidth, kCellWidth, kCellHeight, kDescender);
         b += line;
         for (std::uint8_t row : face.glyph(static_cast<unsigned char>(c))) {
             std::snprintf(line, sizeof line, "%02X\n", unsigned(row));

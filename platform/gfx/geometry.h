@@ -28,19 +28,24 @@ struct Rect {
 };
 
 // The pels common to `a` and `b` (empty when they do not meet).
-inline Rect intersect(const Rect& a, const Rect& b) {
+inline Rect intersect(const Rect& a, const Rect& b)
+{
     const int x0 = std::max(a.x, b.x);
     const int y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.right(), b.right());
     const int y1 = std::min(a.top(), b.top());
-    if (x1 <= x0 || y1 <= y0) return {};
+    if (x1 <= x0 || y1 <= y0)
+        return {};
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // The smallest rectangle holding `a` and `b`; an empty side is ignored.
-inline Rect unite(const Rect& a, const Rect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
+inline Rect unite(const Rect& a, const Rect& b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
     const int x0 = std::min(a.x, b.x);
     const int y0 = std::min(a.y, b.y);
     return {x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.top(), b.top()) - y0};

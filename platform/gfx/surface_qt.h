@@ -18,8 +18,6 @@ inline QImage& surfaceImage(Surface& s) { return s.impl().image; }
 inline const QImage& surfaceImage(const Surface& s) { return s.impl().image; }
 
 // The Qt rectangle (top-left origin) of surface rectangle `r`.
-inline QRect toQtRect(const Surface& s, const Rect& r) {
-    return QRect(r.x, s.height() - r.y - r.cy, r.cx, r.cy);
-}
+inline QRect toQtRect(const Surface& s, const Rect& r) { return QRect(r.x, s.height() - r.y - r.cy, r.cx, r.cy); }
 
 }  // namespace platform::gfx

@@ -19,7 +19,8 @@ namespace {
 // none of its own.
 void ensureApplication()
 {
-    if (QCoreApplication::instance()) return;
+    if (QCoreApplication::instance())
+        return;
     static int argc = 1;
     static char name[] = "kestrel";
     static char* argv[] = {name, nullptr};
@@ -58,7 +59,8 @@ HttpResponse sendHttpRequest(const HttpRequest& request)
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
     guard.start(request.timeoutMs + 1000);
-    if (!reply->isFinished()) loop.exec();
+    if (!reply->isFinished())
+        loop.exec();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
@@ -68,7 +70,8 @@ HttpResponse sendHttpRequest(const HttpRequest& request)
         response.body = reply->readAll().toStdString();
     } else {
         response.error = reply->errorString().toStdString();
-        if (response.error.empty()) response.error = "no answer";
+        if (response.error.empty())
+            response.error = "no answer";
     }
     return response;
 }

@@ -15,16 +15,16 @@ struct HttpRequest {
     std::string url;
     std::map<std::string, std::string> headers;  // sent as given
     std::string body;
-    std::string user;       // basic authentication when not empty
+    std::string user;  // basic authentication when not empty
     std::string password;
     int timeoutMs = 20000;
 };
 
 struct HttpResponse {
-    int status = 0;         // 0 when no answer came (refused, timed out, TLS failure)
+    int status = 0;                              // 0 when no answer came (refused, timed out, TLS failure)
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
-    std::string error;      // why no answer came; empty when one did
+    std::string error;  // why no answer came; empty when one did
     std::string header(const std::string& lowerName) const
     {
         const auto it = headers.find(lowerName);

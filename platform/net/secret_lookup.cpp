@@ -20,9 +20,11 @@ namespace {
 bool sessionBusPresent()
 {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address) return true;
+    if (address && *address)
+        return true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return false;
+    if (!runtime || !*runtime)
+        return false;
     struct stat st {};
     return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
@@ -31,7 +33,8 @@ bool sessionBusPresent()
 
 std::optional<std::string> lookUpSecret(const std::map<std::string, std::string>& attributes, int timeoutMs)
 {
-    if (!sessionBusPresent()) return std::nullopt;
+    if (!sessionBusPresent())
+        return std::nullopt;
     GHashTable* table = g_hash_table_new(g_str_hash, g_str_equal);
     for (const auto& [name, value] : attributes)
         g_hash_table_insert(table, const_cast<char*>(name.c_str()), const_cast<char*>(value.c_str()));
@@ -56,8 +59,10 @@ std::optional<std::string> lookUpSecret(const std::map<std::string, std::string>
     watchdog.join();
     g_object_unref(cancellable);
     g_hash_table_unref(table);
-    if (error) g_error_free(error);
-    if (!password) return std::nullopt;
+    if (error)
+        g_error_free(error);
+    if (!password)
+        return std::nullopt;
     std::string out = password;
     secret_password_free(password);
     return out;

@@ -34,9 +34,12 @@ void readPropstat(QXmlStreamReader& xml, DavResponse& out)
                 std::string text;
                 while (!xml.atEnd()) {
                     xml.readNext();
-                    if (xml.isCharacters()) text += xml.text().toString().toStdString();
-                    else if (xml.isStartElement()) elements.push_back(prop + "/" + qualified(xml));
-                    else if (xml.isEndElement() && qualified(xml) == prop) break;
+                    if (xml.isCharacters())
+                        text += xml.text().toString().toStdString();
+                    else if (xml.isStartElement())
+                        elements.push_back(prop + "/" + qualified(xml));
+                    else if (xml.isEndElement() && qualified(xml) == prop)
+                        break;
                 }
                 props[prop] = text;
             }
@@ -58,7 +61,8 @@ std::optional<std::vector<DavResponse>> parseMultistatus(const std::string& body
 {
     QXmlStreamReader xml(QByteArray::fromStdString(body));
     std::vector<DavResponse> out;
-    if (!xml.readNextStartElement() || qualified(xml) != "DAV: multistatus") return std::nullopt;
+    if (!xml.readNextStartElement() || qualified(xml) != "DAV: multistatus")
+        return std::nullopt;
     while (xml.readNextStartElement()) {
         if (qualified(xml) != "DAV: response") {
             xml.skipCurrentElement();
@@ -68,14 +72,19 @@ std::optional<std::vector<DavResponse>> parseMultistatus(const std::string& body
         r.status = 200;
         while (xml.readNextStartElement()) {
             const std::string name = qualified(xml);
-            if (name == "DAV: href") r.href = xml.readElementText().trimmed().toStdString();
-            else if (name == "DAV: propstat") readPropstat(xml, r);
-            else if (name == "DAV: status") r.status = statusOf(xml.readElementText());
-            else xml.skipCurrentElement();
+            if (name == "DAV: href")
+                r.href = xml.readElementText().trimmed().toStdString();
+            else if (name == "DAV: propstat")
+                readPropstat(xml, r);
+            else if (name == "DAV: status")
+                r.status = statusOf(xml.readElementText());
+            else
+                xml.skipCurrentElement();
         }
         out.push_back(std::move(r));
     }
-    if (xml.hasError()) return std::nullopt;
+    if (xml.hasError())
+        return std::nullopt;
     return out;
 }
 

@@ -12,8 +12,8 @@
 namespace platform {
 
 struct DavResponse {
-    std::string href;               // as the server wrote it (percent-encoded path)
-    int status = 0;                 // of the response itself when it has one, else 200
+    std::string href;  // as the server wrote it (percent-encoded path)
+    int status = 0;    // of the response itself when it has one, else 200
     std::map<std::string, std::string> properties;
     std::vector<std::string> elements;  // child elements of found properties ("ns name"), e.g. resource types
 };

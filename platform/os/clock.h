@@ -8,14 +8,14 @@
 namespace platform {
 
 struct DateTime {
-    int year = 1989;     // full year
-    int month = 1;       // 1..12
-    int day = 1;         // 1..31
-    int hour = 0;        // 0..23
+    int year = 1989;  // full year
+    int month = 1;    // 1..12
+    int day = 1;      // 1..31
+    int hour = 0;     // 0..23
     int minute = 0;
     int second = 0;
     int hundredths = 0;
-    int weekday = 0;     // 0 Sunday .. 6 Saturday
+    int weekday = 0;  // 0 Sunday .. 6 Saturday
 };
 
 class ClockSource {

@@ -39,17 +39,14 @@ FileStatus statusFor(std::string_view name, int err)
 {
     os_internal::setErrnoError(name, err);
     switch (err) {
-    case ENOENT:
-        return FileStatus::NotFound;
+    case ENOENT: return FileStatus::NotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-    case EBUSY:
-        return FileStatus::AccessDenied;
-    default:
-        return FileStatus::IoError;
+    case EBUSY: return FileStatus::AccessDenied;
+    default: return FileStatus::IoError;
     }
 }
 
@@ -75,10 +72,8 @@ FileStatus inUse(std::string_view name)
 FileStatus lockFile(std::string_view name, const std::string& disk, SidecarLock& lock, bool readOnly)
 {
     switch (lock.acquire(os_internal::lockFileName(disk), false)) {
-    case SidecarLock::Result::Locked:
-        return FileStatus::Ok;
-    case SidecarLock::Result::Busy:
-        return inUse(name);
+    case SidecarLock::Result::Locked: return FileStatus::Ok;
+    case SidecarLock::Result::Busy: return inUse(name);
     case SidecarLock::Result::Failed:
         if (readOnly && (errno == EACCES || errno == EROFS || errno == EPERM))
             return FileStatus::Ok;

@@ -25,10 +25,10 @@ namespace platform {
 
 enum class FileStatus {
     Ok,
-    NotFound,       // opened as Existing and there is no such file
-    AccessDenied,   // another program of the suite holds it, or no permission
-    BadName,        // the name would leave the working directory
-    IoError,        // reading, writing, flushing or renaming failed
+    NotFound,      // opened as Existing and there is no such file
+    AccessDenied,  // another program of the suite holds it, or no permission
+    BadName,       // the name would leave the working directory
+    IoError,       // reading, writing, flushing or renaming failed
 };
 
 // What tells one version of a file from another: a replacement (a new
@@ -42,8 +42,8 @@ struct FileStamp {
 };
 
 enum class OpenMode {
-    Existing,       // open the file if it exists, else NotFound
-    OpenOrCreate,   // open it, creating an empty file when missing
+    Existing,          // open the file if it exists, else NotFound
+    OpenOrCreate,      // open it, creating an empty file when missing
     CreateOrTruncate,  // open it emptied, creating it when missing
 };
 
@@ -65,9 +65,9 @@ public:
 
     FileStatus open(std::string_view name, OpenMode mode, Access access);
     bool isOpen() const;
-    std::int64_t size() const;           // -1 when not open
-    FileStamp stamp() const;             // of the open file; empty when not open
-    bool seek(std::int64_t offset);      // from the start of the file
+    std::int64_t size() const;       // -1 when not open
+    FileStamp stamp() const;         // of the open file; empty when not open
+    bool seek(std::int64_t offset);  // from the start of the file
     std::int64_t position() const;
     // Reads up to `length` bytes; returns how many were read (0 at the end,
     // -1 on an error).

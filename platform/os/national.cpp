@@ -27,10 +27,7 @@ std::string localeNameFor(const char* categoryVariable)
     return "C";
 }
 
-bool isCLocale(const std::string& name)
-{
-    return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
-}
+bool isCLocale(const std::string& name) { return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0; }
 
 // A locale object for `mask` from the environment, or nothing under the C
 // locale or when the locale is not installed.
@@ -87,7 +84,8 @@ std::string expand(std::string fmt, const LocaleHandle& loc)
                 continue;
             }
             std::size_t j = i + 1;
-            while (j < fmt.size() && (fmt[j] == 'E' || fmt[j] == 'O' || fmt[j] == '-' || fmt[j] == '_' || fmt[j] == '0'))
+            while (j < fmt.size() &&
+                   (fmt[j] == 'E' || fmt[j] == 'O' || fmt[j] == '-' || fmt[j] == '_' || fmt[j] == '0'))
                 ++j;  // modifiers and padding flags
             char c = j < fmt.size() ? fmt[j] : '%';
             switch (c) {
@@ -96,7 +94,10 @@ std::string expand(std::string fmt, const LocaleHandle& loc)
             case 'T': out += "%H:%M:%S"; break;
             case 'R': out += "%H:%M"; break;
             case 'r': out += ::nl_langinfo_l(T_FMT_AMPM, loc.get()); break;
-            default: out += '%'; out += c; break;
+            default:
+                out += '%';
+                out += c;
+                break;
             }
             i = j;
         }
@@ -106,8 +107,8 @@ std::string expand(std::string fmt, const LocaleHandle& loc)
 }
 
 struct Field {
-    char kind;           // 'd', 'm', 'y', 'H', 'I', 'M', ...
-    std::string after;   // literal text up to the next conversion
+    char kind;          // 'd', 'm', 'y', 'H', 'I', 'M', ...
+    std::string after;  // literal text up to the next conversion
 };
 
 std::vector<Field> fields(const std::string& fmt)
@@ -216,12 +217,15 @@ char32_t collatingKey(unsigned char b)
         char32_t key;
     };
     static constexpr BaseLetter kBaseLetters[] = {
-        {0x80, U'C'}, {0x81, U'U'}, {0x82, U'E'}, {0x83, U'A'}, {0x84, U'A'}, {0x85, U'A'}, {0x86, U'A'},
-        {0x87, U'C'}, {0x88, U'E'}, {0x89, U'E'}, {0x8A, U'E'}, {0x8B, U'I'}, {0x8C, U'I'}, {0x8D, U'I'},
-        {0x8E, U'A'}, {0x8F, U'A'}, {0x90, U'E'}, {0x91, U'\u00C6'}, {0x93, U'O'}, {0x94, U'O'}, {0x95, U'O'},
-        {0x96, U'U'}, {0x97, U'U'}, {0x98, U'Y'}, {0x99, U'O'}, {0x9A, U'U'}, {0x9F, U'\u0191'}, {0xA0, U'A'},
-        {0xA1, U'I'}, {0xA2, U'O'}, {0xA3, U'U'}, {0xA4, U'N'}, {0xA5, U'N'}, {0xE0, U'\u0391'}, {0xE3, U'\u03A0'},
-        {0xE5, U'\u03A3'}, {0xE6, U'\u039C'}, {0xE7, U'\u03A4'}, {0xEB, U'\u0394'}, {0xED, U'\u03A6'}, {0xEE, U'\u0395'},
+        {0x80, U'C'},      {0x81, U'U'},      {0x82, U'E'},      {0x83, U'A'},      {0x84, U'A'},
+        {0x85, U'A'},      {0x86, U'A'},      {0x87, U'C'},      {0x88, U'E'},      {0x89, U'E'},
+        {0x8A, U'E'},      {0x8B, U'I'},      {0x8C, U'I'},      {0x8D, U'I'},      {0x8E, U'A'},
+        {0x8F, U'A'},      {0x90, U'E'},      {0x91, U'\u00C6'}, {0x93, U'O'},      {0x94, U'O'},
+        {0x95, U'O'},      {0x96, U'U'},      {0x97, U'U'},      {0x98, U'Y'},      {0x99, U'O'},
+        {0x9A, U'U'},      {0x9F, U'\u0191'}, {0xA0, U'A'},      {0xA1, U'I'},      {0xA2, U'O'},
+        {0xA3, U'U'},      {0xA4, U'N'},      {0xA5, U'N'},      {0xE0, U'\u0391'}, {0xE3, U'\u03A0'},
+        {0xE5, U'\u03A3'}, {0xE6, U'\u039C'}, {0xE7, U'\u03A4'}, {0xEB, U'\u0394'}, {0xED, U'\u03A6'},
+        {0xEE, U'\u0395'},
     };
     if (b == 0)
         return 0;

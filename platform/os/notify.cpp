@@ -27,7 +27,7 @@ constexpr const char* kConnectionName = "kestrel-notifications";
 
 struct NotifyState {
     NotificationSink sink;
-    std::string address;   // empty: the session bus
+    std::string address;  // empty: the session bus
     bool connected = false;
 };
 
@@ -37,10 +37,7 @@ NotifyState& state()
     return s;
 }
 
-QString fromCp437(std::string_view text)
-{
-    return QString::fromStdString(cp437::toUtf8(text));
-}
+QString fromCp437(std::string_view text) { return QString::fromStdString(cp437::toUtf8(text)); }
 
 // The session bus's address, or empty when the user has none. Looking it
 // up ourselves keeps D-Bus from starting a bus of its own (which would
@@ -51,7 +48,7 @@ std::string sessionBusAddress()
         return a;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         const std::string path = std::string(runtime) + "/bus";
-        struct stat st{};
+        struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
             return "unix:path=" + path;
     }

@@ -13,8 +13,8 @@
 namespace platform {
 
 struct Notification {
-    std::string summary;   // code page 437
-    std::string body;      // code page 437
+    std::string summary;  // code page 437
+    std::string body;     // code page 437
     friend bool operator==(const Notification&, const Notification&) = default;
 };
 

@@ -50,8 +50,7 @@ void FdGuard::reset(int fd)
 
 SidecarLock::SidecarLock(SidecarLock&& other) noexcept
     : m_fd(std::move(other.m_fd)), m_path(std::move(other.m_path)), m_removeOnRelease(other.m_removeOnRelease)
-{
-}
+{}
 
 SidecarLock& SidecarLock::operator=(SidecarLock&& other) noexcept
 {
@@ -79,11 +78,11 @@ SidecarLock::Result SidecarLock::acquire(const std::string& path, bool wait)
         } while (rc != 0 && errno == EINTR);
         if (rc != 0)
             return errno == EWOULDBLOCK ? Result::Busy : Result::Failed;
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd.get(), &held) != 0)
             return Result::Failed;
-        if (::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino) {
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
             m_fd = std::move(fd);
             m_path = path;
             m_removeOnRelease = !wait;
@@ -179,9 +178,8 @@ bool atomicReplace(const std::string& folder, const std::string& base, const std
     FdGuard fd;
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
-        temp = folder + "/." + base + "." + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1)) + "-" + std::to_string(::random() % 100000) +
-               ".tmp";
+        temp = folder + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) +
+               "-" + std::to_string(::random() % 100000) + ".tmp";
         fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd.get() < 0 && errno != EEXIST)
             break;

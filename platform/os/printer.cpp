@@ -121,8 +121,8 @@ std::vector<std::string> untranslatedEnvironment()
 // Runs argv (argv[0] a full path) with `input` on its standard input and
 // its output and error output collected, in the inherited environment or
 // in `environment` when one is given; false when it could not run.
-bool runCommand(const std::vector<std::string>& args, std::string_view input, int& exitCode,
-                std::string& output, const std::vector<std::string>* environment = nullptr)
+bool runCommand(const std::vector<std::string>& args, std::string_view input, int& exitCode, std::string& output,
+                const std::vector<std::string>* environment = nullptr)
 {
     FdGuard in(memoryFile(input));
     FdGuard out(::memfd_create("kestrel-print-out", MFD_CLOEXEC));
@@ -151,8 +151,7 @@ bool runCommand(const std::vector<std::string>& args, std::string_view input, in
         return false;
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     // What the command printed, as far as the first 64 KiB.
     output.assign(65536, '\0');
@@ -202,8 +201,8 @@ bool hasDefaultPrinter()
 
 bool isPrinterName(std::string_view name)
 {
-    return name.size() == 4 && (name[0] | 0x20) == 'l' && (name[1] | 0x20) == 'p' &&
-           (name[2] | 0x20) == 't' && name[3] == '1';
+    return name.size() == 4 && (name[0] | 0x20) == 'l' && (name[1] | 0x20) == 'p' && (name[2] | 0x20) == 't' &&
+           name[3] == '1';
 }
 
 struct PrintJob::Impl {
@@ -330,8 +329,7 @@ DeviceStatus PrintJob::close()
         return DeviceStatus::IoError;
     }
     if (exitCode != 0)
-        return refused(impl->mapping.target == Target::Cups ? "the print job" : "the print command", exitCode,
-                       output);
+        return refused(impl->mapping.target == Target::Cups ? "the print job" : "the print command", exitCode, output);
     return DeviceStatus::Ok;
 }
 

@@ -93,8 +93,8 @@ StartStatus startProgram(std::string_view program, const std::vector<std::string
 {
     const std::string path = findProgram(program);
     if (path.empty()) {
-        setLastError(std::string(program) + ": program not found beside " +
-                     cp437::fromUtf8(runningProgramFolder()) + " or along PATH");
+        setLastError(std::string(program) + ": program not found beside " + cp437::fromUtf8(runningProgramFolder()) +
+                     " or along PATH");
         return StartStatus::NotFound;
     }
     // Everything the child needs is made before the fork: after it, only
@@ -146,8 +146,7 @@ StartStatus startProgram(std::string_view program, const std::vector<std::string
     }
     ::close(report[1]);
     int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {}
     int err = 0;
     std::size_t got = 0;
     const bool read = os_internal::readAll(report[0], &err, sizeof err, got);

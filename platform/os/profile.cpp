@@ -147,11 +147,10 @@ std::optional<Value> decodeValue(std::string_view raw)
 std::string encodeText(std::string_view bytes)
 {
     std::string utf8 = cp437::toUtf8(bytes);
-    bool quote = !utf8.empty() &&
-                 (utf8.front() == ' ' || utf8.front() == '\t' || utf8.back() == ' ' ||
-                  utf8.back() == '\t' || utf8.front() == '"' ||
-                  utf8.compare(0, kHexPrefix.size(), kHexPrefix) == 0 ||
-                  utf8.find_first_of("\n\r\t") != std::string::npos);
+    bool quote =
+        !utf8.empty() && (utf8.front() == ' ' || utf8.front() == '\t' || utf8.back() == ' ' || utf8.back() == '\t' ||
+                          utf8.front() == '"' || utf8.compare(0, kHexPrefix.size(), kHexPrefix) == 0 ||
+                          utf8.find_first_of("\n\r\t") != std::string::npos);
     if (!quote)
         return utf8;
     std::string out = "\"";
@@ -193,9 +192,9 @@ struct Line {
 };
 
 struct Section {
-    std::string name;     // UTF-8, between the brackets of its heading
-    bool heading = false; // false only for the lines before the first heading
-    Line head;            // the heading line as read or written
+    std::string name;      // UTF-8, between the brackets of its heading
+    bool heading = false;  // false only for the lines before the first heading
+    Line head;             // the heading line as read or written
     std::vector<Line> lines;
 };
 
@@ -298,8 +297,7 @@ std::string endingAfter(const Document& doc, const Section* section, std::size_t
 
 bool validName(std::string_view name)
 {
-    if (name.empty() || name.front() == ' ' || name.back() == ' ' || name.front() == ';' ||
-        name.front() == '#')
+    if (name.empty() || name.front() == ' ' || name.back() == ' ' || name.front() == ';' || name.front() == '#')
         return false;
     for (char c : name)
         if (c == '=' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 32)
@@ -358,8 +356,7 @@ std::optional<Value> lookup(std::string_view app, std::string_view key)
 
 bool makeFolders(const std::string& file)
 {
-    for (std::size_t slash = file.find('/', 1); slash != std::string::npos;
-         slash = file.find('/', slash + 1)) {
+    for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
         std::string folder = file.substr(0, slash);
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
             os_internal::setErrnoError("profile folder " + cp437::fromUtf8(folder), errno);
@@ -374,8 +371,8 @@ bool makeFolders(const std::string& file)
 bool update(std::string_view app, std::string_view key, std::optional<std::string> encoded)
 {
     if (!validName(app) || !validName(key)) {
-        setLastError("profile: unusable application or key name \"" + std::string(app) + "\" \"" +
-                     std::string(key) + "\"");
+        setLastError("profile: unusable application or key name \"" + std::string(app) + "\" \"" + std::string(key) +
+                     "\"");
         return false;
     }
     const std::string file = path();

@@ -93,9 +93,7 @@ bool applySettings(termios& t, const LineSettings& s, const std::string& name)
     case 6: size = CS6; break;
     case 7: size = CS7; break;
     case 8: size = CS8; break;
-    default:
-        setLastError(name + ": no character size of " + std::to_string(s.dataBits) + " bits");
-        return false;
+    default: setLastError(name + ": no character size of " + std::to_string(s.dataBits) + " bits"); return false;
     }
     if (s.stopBits == StopBits::OneAndHalf) {
         setLastError(name + ": one and a half stop bits are not supported");
@@ -120,14 +118,12 @@ bool applySettings(termios& t, const LineSettings& s, const std::string& name)
 }
 
 // Raises or drops one modem line.
-bool setModemLine(int fd, int line, bool on)
-{
-    return ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0;
-}
+bool setModemLine(int fd, int line, bool on) { return ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0; }
 
 int remainingMs(std::chrono::steady_clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? int(left.count()) : 0;
 }
 
@@ -359,7 +355,7 @@ std::string SerialPort::read(std::size_t maxBytes, int timeoutMs)
         if (rc < 0 && errno == EINTR)
             continue;
         if (rc <= 0 || !(p.revents & POLLIN))
-            return {};   // a timeout, or a line that hung up
+            return {};  // a timeout, or a line that hung up
     }
 }
 

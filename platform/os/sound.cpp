@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr int kRest = 32767;
-constexpr int kLowest = 37;       // the lowest tone there ever was
-constexpr int kHighest = 20000;   // above that nobody hears it: a rest
+constexpr int kLowest = 37;      // the lowest tone there ever was
+constexpr int kHighest = 20000;  // above that nobody hears it: a rest
 constexpr double kVolume = 0.25;
 constexpr std::size_t kFadeSamples = kSampleRate / 400;  // 2.5 ms, against clicks
 constexpr std::size_t kPieceSamples = kSampleRate / 20;  // written 50 ms at a time

@@ -55,8 +55,7 @@ void eachEntry(const std::string& folder, Visit visit)
 
 std::string temporaryBase(std::string_view entry)
 {
-    if (entry.size() <= kTail.size() + 2 || entry.front() != '.' ||
-        entry.substr(entry.size() - kTail.size()) != kTail)
+    if (entry.size() <= kTail.size() + 2 || entry.front() != '.' || entry.substr(entry.size() - kTail.size()) != kTail)
         return {};
     std::string_view inner = entry.substr(1, entry.size() - 1 - kTail.size());
     std::size_t dot = inner.rfind('.');

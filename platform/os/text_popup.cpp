@@ -23,7 +23,7 @@ namespace platform {
 namespace {
 
 constexpr unsigned char kBlankAttribute = 0x07;
-constexpr int kTtyMajor = 4;       // the Linux virtual consoles, /dev/tty1..63
+constexpr int kTtyMajor = 4;  // the Linux virtual consoles, /dev/tty1..63
 constexpr int kLastConsole = 63;
 // Colour order of the attribute nibble (blue, green, cyan, red, ...) to the
 // ANSI order (red, green, yellow, blue, ...).
@@ -187,7 +187,8 @@ struct TextPopup::Impl {
     termios saved{};
     // A program in the background of its terminal would be stopped by the
     // terminal's signals on taking it over: they are ignored while up.
-    struct sigaction savedTtou {}, savedTtin {};
+    struct sigaction savedTtou {
+    }, savedTtin{};
     std::array<std::array<unsigned char, kColumns>, kRows> chars{};
     std::array<std::array<unsigned char, kColumns>, kRows> attrs{};
     int row = 0, column = 0;

@@ -15,11 +15,11 @@ enum class Foreground { Desktop, TextSession };
 
 // What the foreground query looks at; -1 where unknown or absent.
 struct ForegroundFacts {
-    bool desktopPresent = false;     // a display is set (or a Qt platform that needs none)
+    bool desktopPresent = false;  // a display is set (or a Qt platform that needs none)
     bool controllingTerminal = false;
-    int controllingConsole = -1;     // the text console this program runs on, if it is one
-    int activeConsole = -1;          // the console in front
-    int desktopConsole = -1;         // the console the desktop runs on
+    int controllingConsole = -1;  // the text console this program runs on, if it is one
+    int activeConsole = -1;       // the console in front
+    int desktopConsole = -1;      // the console the desktop runs on
 };
 
 // The desktop is in front when there is one and neither this program's own

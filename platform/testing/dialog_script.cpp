@@ -134,8 +134,7 @@ struct DialogScript::State {
     static void act(Hwnd dialog, const DialogAnswer& a)
     {
         switch (a.kind) {
-        case DialogAnswer::Kind::Press:
-            break;
+        case DialogAnswer::Kind::Press: break;
         case DialogAnswer::Kind::Type:
             if (Hwnd h = controlOf(dialog, a.controlId); h && !detail::entryTypeText(h, a.text))
                 ADD_FAILURE() << "dialog driver: control " << a.controlId << " is not an entry field";
@@ -276,8 +275,8 @@ std::vector<ShownDialog> DialogScript::messageBoxes() const
 
 std::size_t DialogScript::pendingAnswers() const
 {
-    return std::size_t(std::count_if(m_state->queue.begin(), m_state->queue.end(),
-                                     [](const State::Entry& e) { return !e.used; }));
+    return std::size_t(
+        std::count_if(m_state->queue.begin(), m_state->queue.end(), [](const State::Entry& e) { return !e.used; }));
 }
 
 bool DialogScript::allAnswered() const { return pendingAnswers() == 0; }
@@ -383,16 +382,10 @@ std::optional<ControlSnapshot> controlState(Hwnd window, int id)
     c.visible = isWindowVisible(h);
     c.focused = focusWindow() == h;
     switch (*kind) {
-    case ControlKind::PushButton:
-        c.isDefault = sendMessage(h, kMsgButtonIsDefault) != 0;
-        break;
+    case ControlKind::PushButton: c.isDefault = sendMessage(h, kMsgButtonIsDefault) != 0; break;
     case ControlKind::RadioButton:
-    case ControlKind::CheckBox:
-        c.checked = sendMessage(h, kMsgButtonQueryCheck) != 0;
-        break;
-    case ControlKind::EntryField:
-        c.textLimit = int(sendMessage(h, kMsgEntryQueryLimit));
-        break;
+    case ControlKind::CheckBox: c.checked = sendMessage(h, kMsgButtonQueryCheck) != 0; break;
+    case ControlKind::EntryField: c.textLimit = int(sendMessage(h, kMsgEntryQueryLimit)); break;
     case ControlKind::ListBox:
         c.items = listItems(h);
         c.selection = listSelection(h);
@@ -406,8 +399,7 @@ std::optional<ControlSnapshot> controlState(Hwnd window, int id)
         c.thumbVisible = visible, c.thumbTotal = total;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return c;
 }

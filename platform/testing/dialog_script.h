@@ -35,10 +35,10 @@ namespace platform::testing {
 struct DialogAnswer {
     enum class Kind { Press, Type, Select, DoubleClick, Callback };
     Kind kind = Kind::Press;
-    int controlId = 0;        // the entry field or list box acted on
-    std::string text;         // typed text (CP437)
-    int index = 0;            // the list item
-    int buttonId = 0;         // pressed afterwards (0: none)
+    int controlId = 0;  // the entry field or list box acted on
+    std::string text;   // typed text (CP437)
+    int index = 0;      // the list item
+    int buttonId = 0;   // pressed afterwards (0: none)
     std::function<void(Hwnd dialog)> callback;
 
     // Presses push button `id` (as with the pointer).
@@ -59,13 +59,13 @@ struct DialogAnswer {
 
 // What a modal dialog or message box showed.
 struct ShownDialog {
-    int templateId = 0;          // 0 for a message box
+    int templateId = 0;  // 0 for a message box
     bool messageBox = false;
-    std::string title;           // CP437
-    std::string text;            // a message box's text
+    std::string title;  // CP437
+    std::string text;   // a message box's text
     MessageBoxIcon icon = MessageBoxIcon::None;
     MessageBoxButtons buttons = MessageBoxButtons::Ok;
-    std::optional<int> result;   // how it ended, once it has
+    std::optional<int> result;  // how it ended, once it has
 };
 
 class DialogScript {
@@ -123,20 +123,20 @@ bool dragThumb(Hwnd window, int id, int position);
 struct ControlSnapshot {
     ControlKind kind = ControlKind::StaticText;
     int id = 0;
-    std::string text;            // CP437
+    std::string text;  // CP437
     bool checked = false;
     bool enabled = false;
     bool visible = false;
     bool focused = false;
     bool isDefault = false;
-    std::vector<std::string> items;   // list box
-    int selection = kListNone;        // list box
-    int position = 0;                 // scroll bar
+    std::vector<std::string> items;  // list box
+    int selection = kListNone;       // list box
+    int position = 0;                // scroll bar
     int first = 0;
     int last = 0;
     int thumbVisible = 0;
     int thumbTotal = 0;
-    int textLimit = 0;                // entry field
+    int textLimit = 0;  // entry field
 };
 
 // The state of control `id` of `window`, or nothing (with a test failure

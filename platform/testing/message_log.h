@@ -21,11 +21,11 @@ namespace platform::testing {
 // One message of an expected sequence; what is left unset matches anything.
 struct ExpectedMessage {
     Msg msg = Msg::Null;
-    Hwnd hwnd;                   // kNoWindow: to any window
-    std::optional<bool> sent;    // sent (true) or posted (false)
+    Hwnd hwnd;                 // kNoWindow: to any window
+    std::optional<bool> sent;  // sent (true) or posted (false)
     std::optional<MParam> mp1;
     std::optional<MParam> mp2;
-    bool optional = false;       // may be missing from the sequence
+    bool optional = false;  // may be missing from the sequence
 
     ExpectedMessage with(MParam first) const;
     ExpectedMessage with(MParam first, MParam second) const;

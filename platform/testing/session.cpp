@@ -84,8 +84,10 @@ private:
 
 void ensureApplication()
 {
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     static int argc = 1;
     static char name[] = "kestrel-test";
@@ -101,49 +103,72 @@ struct QtKey {
 };
 
 constexpr std::array kQtKeys{
-    QtKey{VirtualKey::Backspace, Qt::Key_Backspace, "\b"}, QtKey{VirtualKey::Tab, Qt::Key_Tab, "\t"},
-    QtKey{VirtualKey::Backtab, Qt::Key_Backtab, ""},       QtKey{VirtualKey::Enter, Qt::Key_Return, "\r"},
-    QtKey{VirtualKey::Newline, Qt::Key_Enter, "\r"},       QtKey{VirtualKey::Esc, Qt::Key_Escape, "\x1b"},
-    QtKey{VirtualKey::Space, Qt::Key_Space, " "},          QtKey{VirtualKey::PageUp, Qt::Key_PageUp, ""},
-    QtKey{VirtualKey::PageDown, Qt::Key_PageDown, ""},     QtKey{VirtualKey::End, Qt::Key_End, ""},
-    QtKey{VirtualKey::Home, Qt::Key_Home, ""},             QtKey{VirtualKey::Left, Qt::Key_Left, ""},
-    QtKey{VirtualKey::Up, Qt::Key_Up, ""},                 QtKey{VirtualKey::Right, Qt::Key_Right, ""},
-    QtKey{VirtualKey::Down, Qt::Key_Down, ""},             QtKey{VirtualKey::Insert, Qt::Key_Insert, ""},
-    QtKey{VirtualKey::Delete, Qt::Key_Delete, ""},         QtKey{VirtualKey::Shift, Qt::Key_Shift, ""},
-    QtKey{VirtualKey::Ctrl, Qt::Key_Control, ""},          QtKey{VirtualKey::Alt, Qt::Key_Alt, ""},
-    QtKey{VirtualKey::CapsLock, Qt::Key_CapsLock, ""},     QtKey{VirtualKey::NumLock, Qt::Key_NumLock, ""},
-    QtKey{VirtualKey::F1, Qt::Key_F1, ""},                 QtKey{VirtualKey::F2, Qt::Key_F2, ""},
-    QtKey{VirtualKey::F3, Qt::Key_F3, ""},                 QtKey{VirtualKey::F4, Qt::Key_F4, ""},
-    QtKey{VirtualKey::F5, Qt::Key_F5, ""},                 QtKey{VirtualKey::F6, Qt::Key_F6, ""},
-    QtKey{VirtualKey::F7, Qt::Key_F7, ""},                 QtKey{VirtualKey::F8, Qt::Key_F8, ""},
-    QtKey{VirtualKey::F9, Qt::Key_F9, ""},                 QtKey{VirtualKey::F10, Qt::Key_F10, ""},
-    QtKey{VirtualKey::F11, Qt::Key_F11, ""},               QtKey{VirtualKey::F12, Qt::Key_F12, ""},
+    QtKey{VirtualKey::Backspace, Qt::Key_Backspace, "\b"},
+    QtKey{VirtualKey::Tab, Qt::Key_Tab, "\t"},
+    QtKey{VirtualKey::Backtab, Qt::Key_Backtab, ""},
+    QtKey{VirtualKey::Enter, Qt::Key_Return, "\r"},
+    QtKey{VirtualKey::Newline, Qt::Key_Enter, "\r"},
+    QtKey{VirtualKey::Esc, Qt::Key_Escape, "\x1b"},
+    QtKey{VirtualKey::Space, Qt::Key_Space, " "},
+    QtKey{VirtualKey::PageUp, Qt::Key_PageUp, ""},
+    QtKey{VirtualKey::PageDown, Qt::Key_PageDown, ""},
+    QtKey{VirtualKey::End, Qt::Key_End, ""},
+    QtKey{VirtualKey::Home, Qt::Key_Home, ""},
+    QtKey{VirtualKey::Left, Qt::Key_Left, ""},
+    QtKey{VirtualKey::Up, Qt::Key_Up, ""},
+    QtKey{VirtualKey::Right, Qt::Key_Right, ""},
+    QtKey{VirtualKey::Down, Qt::Key_Down, ""},
+    QtKey{VirtualKey::Insert, Qt::Key_Insert, ""},
+    QtKey{VirtualKey::Delete, Qt::Key_Delete, ""},
+    QtKey{VirtualKey::Shift, Qt::Key_Shift, ""},
+    QtKey{VirtualKey::Ctrl, Qt::Key_Control, ""},
+    QtKey{VirtualKey::Alt, Qt::Key_Alt, ""},
+    QtKey{VirtualKey::CapsLock, Qt::Key_CapsLock, ""},
+    QtKey{VirtualKey::NumLock, Qt::Key_NumLock, ""},
+    QtKey{VirtualKey::F1, Qt::Key_F1, ""},
+    QtKey{VirtualKey::F2, Qt::Key_F2, ""},
+    QtKey{VirtualKey::F3, Qt::Key_F3, ""},
+    QtKey{VirtualKey::F4, Qt::Key_F4, ""},
+    QtKey{VirtualKey::F5, Qt::Key_F5, ""},
+    QtKey{VirtualKey::F6, Qt::Key_F6, ""},
+    QtKey{VirtualKey::F7, Qt::Key_F7, ""},
+    QtKey{VirtualKey::F8, Qt::Key_F8, ""},
+    QtKey{VirtualKey::F9, Qt::Key_F9, ""},
+    QtKey{VirtualKey::F10, Qt::Key_F10, ""},
+    QtKey{VirtualKey::F11, Qt::Key_F11, ""},
+    QtKey{VirtualKey::F12, Qt::Key_F12, ""},
 };
 
 Qt::KeyboardModifiers qtMods(Modifiers m)
 {
     Qt::KeyboardModifiers q;
-    if (m.shift) q |= Qt::ShiftModifier;
-    if (m.ctrl) q |= Qt::ControlModifier;
-    if (m.alt) q |= Qt::AltModifier;
+    if (m.shift)
+        q |= Qt::ShiftModifier;
+    if (m.ctrl)
+        q |= Qt::ControlModifier;
+    if (m.alt)
+        q |= Qt::AltModifier;
     return q;
 }
 
 Hwnd topLevel(Hwnd h)
 {
     Hwnd top = h;
-    for (Hwnd p = parentWindow(h); p && p != kDesktop; p = parentWindow(p)) top = p;
+    for (Hwnd p = parentWindow(h); p && p != kDesktop; p = parentWindow(p))
+        top = p;
     return top;
 }
 
 std::string describeWindow(Hwnd h)
 {
-    if (!isWindow(h)) return "(no window)";
+    if (!isWindow(h))
+        return "(no window)";
     Hwnd client = isFrame(h) ? frameClient(h) : h;
     Hwnd frame = frameOf(h);
     std::string out = "class \"" + (client ? className(client) : className(h)) + "\"";
     const std::string title = frame ? windowText(frame) : windowText(h);
-    if (!title.empty()) out += " titled \"" + cp437::toUtf8(title) + "\"";
+    if (!title.empty())
+        out += " titled \"" + cp437::toUtf8(title) + "\"";
     return out;
 }
 
@@ -172,7 +197,8 @@ Session::Session() : m_state(new State)
     ensureApplication();
     resetWindows();
     // As initWindowSystem does: dialogs and the scroll bars of frames are controls.
-    if (!registerControlClasses()) ADD_FAILURE() << takeLastError().value_or("cannot register the control classes");
+    if (!registerControlClasses())
+        ADD_FAILURE() << takeLastError().value_or("cannot register the control classes");
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         ADD_FAILURE() << "cannot make a temporary directory";
@@ -186,16 +212,22 @@ Session::Session() : m_state(new State)
     s.previousClock = setClockSource(s.clock);
     State* st = &s;
     s.previousSink = setSoundSink(SoundSink{
-        [st](AlarmKind k) { st->sounds.push_back(SoundEvent{false, k, 0, 0}); },
-        [st](int f, int ms) { st->sounds.push_back(SoundEvent{true, AlarmKind::Warning, f, ms}); },
+        [st](AlarmKind k) {
+            st->sounds.push_back(SoundEvent{false, k, 0, 0});
+        },
+        [st](int f, int ms) {
+            st->sounds.push_back(SoundEvent{true, AlarmKind::Warning, f, ms});
+        },
     });
     overrideDesktop({1024, 768}, {3780, 3780});
     // A SIGTERM, SIGINT or SIGHUP ends the program under test as it would a real one.
-    if (!win::watchEndSignals()) ADD_FAILURE() << takeLastError().value_or("cannot watch the end signals");
+    if (!win::watchEndSignals())
+        ADD_FAILURE() << takeLastError().value_or("cannot watch the end signals");
     s.previousObserver = setModalObserver(ModalObserver{
         [st](Hwnd w) {
             st->idleRounds = 0;
-            if (st->modal) st->modal(w);
+            if (st->modal)
+                st->modal(w);
         },
         nullptr,
     });
@@ -248,7 +280,8 @@ Session::~Session()
     std::error_code ec;
     std::filesystem::current_path(s.previousDirectory, ec);
     std::filesystem::remove_all(s.directory, ec);
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this)
+        g_current = nullptr;
     delete m_state;
 }
 
@@ -264,7 +297,8 @@ void Session::advance(std::int64_t ms)
     const std::int64_t target = clock.ms() + std::max<std::int64_t>(0, ms);
     pump();
     while (auto due = nextTimerDue()) {
-        if (*due > target) break;
+        if (*due > target)
+            break;
         clock.step(std::max<std::int64_t>(0, *due - clock.ms()));
         pump();
     }
@@ -302,7 +336,8 @@ int Session::alarms(std::optional<AlarmKind> kind) const
 {
     int n = 0;
     for (const SoundEvent& e : m_state->sounds)
-        if (!e.isTone && (!kind || e.alarm == *kind)) ++n;
+        if (!e.isTone && (!kind || e.alarm == *kind))
+            ++n;
     return n;
 }
 
@@ -310,7 +345,8 @@ std::vector<SoundEvent> Session::tones() const
 {
     std::vector<SoundEvent> out;
     for (const SoundEvent& e : m_state->sounds)
-        if (e.isTone) out.push_back(e);
+        if (e.isTone)
+            out.push_back(e);
     return out;
 }
 
@@ -322,15 +358,19 @@ namespace {
 // its top-level window's.
 QWidget* keyWidget(Hwnd target)
 {
-    if (QWidget* w = attachedWidget(target)) return w;
+    if (QWidget* w = attachedWidget(target))
+        return w;
     return windowWidget(topLevel(target));
 }
 
 Hwnd keyTarget(Hwnd to)
 {
-    if (to && focusWindow() != to) setFocus(to);
-    if (Hwnd f = focusWindow()) return f;
-    if (Hwnd a = activeWindow()) return isFrame(a) && frameClient(a) ? frameClient(a) : a;
+    if (to && focusWindow() != to)
+        setFocus(to);
+    if (Hwnd f = focusWindow())
+        return f;
+    if (Hwnd a = activeWindow())
+        return isFrame(a) && frameClient(a) ? frameClient(a) : a;
     return kNoWindow;
 }
 
@@ -353,9 +393,11 @@ void Session::key(VirtualKey key, Modifiers mods, Hwnd to)
         return;
     }
     for (const QtKey& k : kQtKeys) {
-        if (k.key != key) continue;
+        if (k.key != key)
+            continue;
         Qt::KeyboardModifiers q = qtMods(mods);
-        if (key == VirtualKey::Newline) q |= Qt::KeypadModifier;
+        if (key == VirtualKey::Newline)
+            q |= Qt::KeypadModifier;
         sendKey(widget, k.qt, q, QString::fromLatin1(k.text));
         pump();
         return;
@@ -392,7 +434,8 @@ void Session::type(std::string_view text, Modifiers mods, Hwnd to)
             qtKey = int(u);
         const QString s = QString::fromUcs4(&u, 1);
         Modifiers m = mods;
-        if (u >= 'A' && u <= 'Z') m.shift = true;
+        if (u >= 'A' && u <= 'Z')
+            m.shift = true;
         sendKey(widget, qtKey, qtMods(m), s);
         pump();
     }
@@ -411,7 +454,8 @@ void sendMouse(Hwnd hwnd, QEvent::Type type, int x, int y, int button, Modifiers
     const QPointF local(x + 0.5, widget->height() - 1 - y + 0.5);
     const QPointF global = widget->mapToGlobal(local);
     const Qt::MouseButton which = type == QEvent::MouseMove ? Qt::NoButton : b;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : Qt::MouseButtons(b);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : Qt::MouseButtons(b);
     QMouseEvent e(type, local, global, which, held, qtMods(mods));
     QCoreApplication::sendEvent(widget, &e);
 }
@@ -442,8 +486,10 @@ void Session::doubleClick(Hwnd hwnd, int x, int y, int button, Modifiers mods)
     // Qt's order: press, release, double click, release.
     sendMouse(hwnd, QEvent::MouseButtonPress, x, y, button, mods);
     sendMouse(hwnd, QEvent::MouseButtonRelease, x, y, button, mods);
-    if (isWindow(hwnd)) sendMouse(hwnd, QEvent::MouseButtonDblClick, x, y, button, mods);
-    if (isWindow(hwnd)) sendMouse(hwnd, QEvent::MouseButtonRelease, x, y, button, mods);
+    if (isWindow(hwnd))
+        sendMouse(hwnd, QEvent::MouseButtonDblClick, x, y, button, mods);
+    if (isWindow(hwnd))
+        sendMouse(hwnd, QEvent::MouseButtonRelease, x, y, button, mods);
     pump();
 }
 
@@ -467,7 +513,8 @@ bool Session::chooseMenu(Hwnd frame, int id)
     for (Hwnd menu : {frameMenu(f), systemMenu(f)}) {
         // The layer's menuItem looks in this one menu; the session's own
         // menuItem would find the item on the menu bar first.
-        if (!menu || !platform::menuItem(menu, id)) continue;
+        if (!menu || !platform::menuItem(menu, id))
+            continue;
         const bool ok = chooseMenuItem(menu, id);
         pump();
         return ok;
@@ -482,7 +529,8 @@ std::optional<MenuItem> Session::menuItem(Hwnd frame, int id) const
     const Hwnd f = isFrame(frame) ? frame : frameOf(frame);
     for (Hwnd menu : {frameMenu(f), systemMenu(f)})
         if (menu)
-            if (auto item = platform::menuItem(menu, id)) return item;
+            if (auto item = platform::menuItem(menu, id))
+                return item;
     return std::nullopt;
 }
 
@@ -493,14 +541,16 @@ bool Session::minimised(Hwnd frame) const { return isMinimised(frame); }
 std::optional<std::uint32_t> Session::pel(Hwnd hwnd, int x, int y) const
 {
     const gfx::Surface* s = windowSurface(hwnd);
-    if (!s || x < 0 || y < 0 || x >= s->width() || y >= s->height()) return std::nullopt;
+    if (!s || x < 0 || y < 0 || x >= s->width() || y >= s->height())
+        return std::nullopt;
     return s->pelRgb(x, y);
 }
 
 std::optional<int> Session::colour(Hwnd hwnd, int x, int y) const
 {
     const gfx::Surface* s = windowSurface(hwnd);
-    if (!s || x < 0 || y < 0 || x >= s->width() || y >= s->height()) return std::nullopt;
+    if (!s || x < 0 || y < 0 || x >= s->width() || y >= s->height())
+        return std::nullopt;
     return s->pel(x, y);
 }
 
@@ -518,12 +568,14 @@ Hwnd Session::findWindow(std::string_view name) const
         const Hwnd h = stack.back();
         stack.pop_back();
         all.push_back(h);
-        for (Hwnd c : childWindows(h)) stack.push_back(c);
+        for (Hwnd c : childWindows(h))
+            stack.push_back(c);
     }
     // The oldest window of the class: handles grow with creation.
     Hwnd best;
     for (Hwnd h : all)
-        if (className(h) == name && (!best || h.value < best.value)) best = h;
+        if (className(h) == name && (!best || h.value < best.value))
+            best = h;
     return best;
 }
 

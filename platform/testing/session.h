@@ -27,11 +27,11 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/sound.h"
+#include "platform/testing/message_log.h"
 #include "platform/win/keys.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/types.h"
-#include "platform/testing/message_log.h"
 
 namespace platform::testing {
 
@@ -70,7 +70,7 @@ public:
     std::filesystem::path directory() const;
 
     // --- Clock ---------------------------------------------------------------
-    void setDateTime(const DateTime& when);   // weekday is computed
+    void setDateTime(const DateTime& when);  // weekday is computed
     DateTime now() const;
     std::int64_t milliseconds() const;
     // Moves the clock on by `ms`, stopping at every timer due time on the way
@@ -123,7 +123,7 @@ public:
     bool chooseMenu(Hwnd frame, int id);
 
     // --- Read-back -----------------------------------------------------------
-    std::string text(Hwnd hwnd) const;                     // CP437
+    std::string text(Hwnd hwnd) const;                           // CP437
     std::optional<MenuItem> menuItem(Hwnd frame, int id) const;  // menu bar, then system menu
     std::optional<WindowPos> position(Hwnd hwnd) const;
     bool visible(Hwnd hwnd) const;

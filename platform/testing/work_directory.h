@@ -16,8 +16,7 @@ namespace platform::testing {
 
 class WorkDirectory {
 public:
-    explicit WorkDirectory(std::string_view prefix = "kestrel-test")
-        : m_previous(std::filesystem::current_path())
+    explicit WorkDirectory(std::string_view prefix = "kestrel-test") : m_previous(std::filesystem::current_path())
     {
         std::string pattern = "/tmp/" + std::string(prefix) + "-XXXXXX";
         if (!mkdtemp(pattern.data()))

@@ -61,8 +61,10 @@ void endInOrder()
 
 void closePipe()
 {
-    if (g_readEnd >= 0) ::close(g_readEnd);
-    if (g_writeEnd >= 0) ::close(g_writeEnd);
+    if (g_readEnd >= 0)
+        ::close(g_readEnd);
+    if (g_writeEnd >= 0)
+        ::close(g_writeEnd);
     g_readEnd = g_writeEnd = -1;
 }
 
@@ -70,7 +72,8 @@ void closePipe()
 
 bool watchEndSignals()
 {
-    if (g_notifier) return true;
+    if (g_notifier)
+        return true;
     if (!QCoreApplication::instance()) {
         setLastError("watchEndSignals: the window system is not started");
         return false;
@@ -87,26 +90,32 @@ bool watchEndSignals()
     QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
         unsigned char buf[16];
         bool any = false;
-        while (::read(g_readEnd, buf, sizeof buf) > 0) any = true;
-        if (any) postTask(endInOrder);
+        while (::read(g_readEnd, buf, sizeof buf) > 0)
+            any = true;
+        if (any)
+            postTask(endInOrder);
     });
     struct sigaction sa {};
     sa.sa_handler = onEndSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);   // one handler at a time
+    for (int sig : kEndSignals)
+        sigaddset(&sa.sa_mask, sig);  // one handler at a time
     sa.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
         g_caught[i] = false;
         // A signal the program was started with ignored (nohup, a job in
         // the background) stays ignored.
-        const bool ignored = ::sigaction(kEndSignals[i], nullptr, &g_previous[i]) == 0 && g_previous[i].sa_handler == SIG_IGN;
-        if (ignored) continue;
+        const bool ignored =
+            ::sigaction(kEndSignals[i], nullptr, &g_previous[i]) == 0 && g_previous[i].sa_handler == SIG_IGN;
+        if (ignored)
+            continue;
         if (::sigaction(kEndSignals[i], &sa, &g_previous[i]) == 0) {
             g_caught[i] = true;
         } else {
             const std::string why = std::strerror(errno);
             for (std::size_t j = 0; j < i; ++j)
-                if (g_caught[j]) ::sigaction(kEndSignals[j], &g_previous[j], nullptr);
+                if (g_caught[j])
+                    ::sigaction(kEndSignals[j], &g_previous[j], nullptr);
             g_caught = {};
             delete g_notifier;
             g_notifier = nullptr;
@@ -120,9 +129,11 @@ bool watchEndSignals()
 
 void unwatchEndSignals()
 {
-    if (!g_notifier) return;
+    if (!g_notifier)
+        return;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-        if (g_caught[i]) ::sigaction(kEndSignals[i], &g_previous[i], nullptr);
+        if (g_caught[i])
+            ::sigaction(kEndSignals[i], &g_previous[i], nullptr);
     g_caught = {};
     delete g_notifier;
     g_notifier = nullptr;

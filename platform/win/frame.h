@@ -18,23 +18,23 @@ namespace platform {
 // border, minimise button and no byte alignment).
 inline constexpr std::uint32_t kFrameTitleBar = 0x0001;
 inline constexpr std::uint32_t kFrameSysMenu = 0x0002;
-inline constexpr std::uint32_t kFrameMenu = 0x0004;         // menu bar from the menu resource
+inline constexpr std::uint32_t kFrameMenu = 0x0004;  // menu bar from the menu resource
 inline constexpr std::uint32_t kFrameSizeBorder = 0x0008;
 inline constexpr std::uint32_t kFrameMinButton = 0x0010;
-inline constexpr std::uint32_t kFrameMaxButton = 0x0020;    // accepted, not drawn
-inline constexpr std::uint32_t kFrameVertScroll = 0x0040;   // a vertical scroll bar right of the client
-inline constexpr std::uint32_t kFrameHorzScroll = 0x0080;   // a horizontal scroll bar below the client
+inline constexpr std::uint32_t kFrameMaxButton = 0x0020;   // accepted, not drawn
+inline constexpr std::uint32_t kFrameVertScroll = 0x0040;  // a vertical scroll bar right of the client
+inline constexpr std::uint32_t kFrameHorzScroll = 0x0080;  // a horizontal scroll bar below the client
 inline constexpr std::uint32_t kFrameDlgBorder = 0x0100;
 inline constexpr std::uint32_t kFrameBorder = 0x0200;       // thin fixed border
 inline constexpr std::uint32_t kFrameTaskList = 0x0800;     // add a switch-list entry with the title
 inline constexpr std::uint32_t kFrameNoByteAlign = 0x1000;  // accepted: frames are never aligned
 inline constexpr std::uint32_t kFrameIcon = 0x4000;
-inline constexpr std::uint32_t kFrameAccelTable = 0x8000;   // accelerators from the resource
+inline constexpr std::uint32_t kFrameAccelTable = 0x8000;  // accelerators from the resource
 
 // Ids of the frame's parts reachable with windowFromId(frame, id).
 inline constexpr int kFrameClientId = 0x8008;
-inline constexpr int kFrameMenuId = 0x8005;      // the menu bar (a menu window)
-inline constexpr int kFrameSysMenuId = 0x8002;   // the system menu (a menu window)
+inline constexpr int kFrameMenuId = 0x8005;     // the menu bar (a menu window)
+inline constexpr int kFrameSysMenuId = 0x8002;  // the system menu (a menu window)
 // The frame's scroll bars: their VScroll / HScroll go to the client with
 // these ids in mp1.
 inline constexpr int kFrameVertScrollId = 0x8006;
@@ -47,13 +47,13 @@ struct StdWindow {
 
 struct StdWindowParams {
     std::uint32_t frameFlags = kFrameTitleBar | kFrameSysMenu | kFrameSizeBorder | kFrameMinButton;
-    std::uint32_t frameStyle = 0;       // kStyleVisible shows it at once
-    std::string_view clientClass;        // empty: a frame without a client
+    std::uint32_t frameStyle = 0;  // kStyleVisible shows it at once
+    std::string_view clientClass;  // empty: a frame without a client
     std::uint32_t clientStyle = 0;
-    std::string_view title;              // CP437 title bar text
-    int resourceId = 0;                  // menu (kFrameMenu) and accelerators (kFrameAccelTable)
+    std::string_view title;  // CP437 title bar text
+    int resourceId = 0;      // menu (kFrameMenu) and accelerators (kFrameAccelTable)
     Hwnd owner = kNoWindow;
-    const void* createData = nullptr;    // mp1 of the client's Create
+    const void* createData = nullptr;  // mp1 of the client's Create
 };
 
 // Creates the frame (hidden, size 0 unless kStyleVisible) and its client.

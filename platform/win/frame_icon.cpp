@@ -53,12 +53,16 @@ Point freeIconSlot(Hwnd self, const std::vector<icon_places::Place>& others)
                       kIconMargin + kIconLabelHeight + (slot / across) * rise};
         bool taken = false;
         for (Window* w : allWindows()) {
-            if (!w->frame || w->handle == self || !w->frame->minimised) continue;
-            if (overlaps(p, w->frame->iconPos)) taken = true;
+            if (!w->frame || w->handle == self || !w->frame->minimised)
+                continue;
+            if (overlaps(p, w->frame->iconPos))
+                taken = true;
         }
         for (const icon_places::Place& q : others)
-            if (overlaps(p, Point{q.x, q.y})) taken = true;
-        if (!taken) return p;
+            if (overlaps(p, Point{q.x, q.y}))
+                taken = true;
+        if (!taken)
+            return p;
     }
     return {kIconMargin + indent, kIconMargin + kIconLabelHeight};
 }
@@ -67,10 +71,11 @@ Point freeIconSlot(Hwnd self, const std::vector<icon_places::Place>& others)
 // programs share.
 Point claimIconSlot(Hwnd frame)
 {
-    const icon_places::Place p = icon_places::claim(frame.value, [frame](const std::vector<icon_places::Place>& others) {
-        const Point free = freeIconSlot(frame, others);
-        return icon_places::Place{free.x, free.y};
-    });
+    const icon_places::Place p =
+        icon_places::claim(frame.value, [frame](const std::vector<icon_places::Place>& others) {
+            const Point free = freeIconSlot(frame, others);
+            return icon_places::Place{free.x, free.y};
+        });
     return {p.x, p.y};
 }
 
@@ -90,10 +95,13 @@ void settleIconAt(Window& w)
     std::vector<Hwnd> covered;
     bool coveredByChosen = false;
     for (Window* o : allWindows()) {
-        if (!o->frame || o->handle == frame || !o->frame->minimised) continue;
-        if (!iconsOverlap(fd.iconPos, o->frame->iconPos)) continue;
+        if (!o->frame || o->handle == frame || !o->frame->minimised)
+            continue;
+        if (!iconsOverlap(fd.iconPos, o->frame->iconPos))
+            continue;
         covered.push_back(o->handle);
-        if (!o->frame->iconPlacedByLayer) coveredByChosen = true;
+        if (!o->frame->iconPlacedByLayer)
+            coveredByChosen = true;
     }
     if (covered.empty()) {
         holdIconSlot(frame, fd.iconPos);
@@ -107,7 +115,8 @@ void settleIconAt(Window& w)
     holdIconSlot(frame, fd.iconPos);
     for (Hwnd h : covered) {
         Window* o = find(h);
-        if (!o || !o->frame || !o->frame->iconPlacedByLayer) continue;
+        if (!o || !o->frame || !o->frame->iconPlacedByLayer)
+            continue;
         o->frame->iconPos = claimIconSlot(h);
         placeIcon(*o);
     }
@@ -120,7 +129,8 @@ void drawDefaultIcon(gfx::Surface& surface, std::string_view title)
 {
     namespace c = gfx::colour;
     const int cx = surface.width(), cy = surface.height();
-    if (cx < 4 || cy < 4) return;
+    if (cx < 4 || cy < 4)
+        return;
     gfx::PresentationSpace ps(surface);
     ps.setColour(c::kPaleGray);
     ps.move({0, 0});
@@ -132,8 +142,10 @@ void drawDefaultIcon(gfx::Surface& surface, std::string_view title)
     ps.box({cx - 2, cy - 2}, gfx::BoxStyle::Fill);
     const auto colon = title.find(": ");
     std::string_view name = colon == std::string_view::npos ? title : title.substr(colon + 2);
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    if (name.empty()) return;
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
+    if (name.empty())
+        return;
     ps.setColour(c::kBlack);
     ps.charString({(cx - gfx::kCellWidth) / 2, (cy - 7 - gfx::kCellHeight) / 2 + gfx::kDescender}, name.substr(0, 1));
 }
@@ -142,7 +154,8 @@ void drawDefaultIcon(gfx::Surface& surface, std::string_view title)
 void setSysItem(Hwnd frame, SysCommand command, bool enable)
 {
     if (Hwnd sys = systemMenu(frame)) {
-        if (menuItem(sys, static_cast<int>(command))) enableMenuItem(sys, static_cast<int>(command), enable);
+        if (menuItem(sys, static_cast<int>(command)))
+            enableMenuItem(sys, static_cast<int>(command), enable);
     }
 }
 
@@ -150,7 +163,8 @@ void setSysItem(Hwnd frame, SysCommand command, bool enable)
 
 void placeIcon(Window& w)
 {
-    if (!w.frame->icon) return;
+    if (!w.frame->icon)
+        return;
     const Size icon = iconSize();
     const IconLayout l = iconLayout(w);
     // The icon itself stays at its place; its name hangs below it.
@@ -165,12 +179,14 @@ using namespace win;
 bool minimiseWindow(Hwnd frame)
 {
     Window* w = findOrError(frame, "minimiseWindow");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (!w->frame) {
         setLastError("minimiseWindow: the window is not a frame");
         return false;
     }
-    if (w->frame->minimised) return true;
+    if (w->frame->minimised)
+        return true;
     FrameData& fd = *w->frame;
     fd.minimised = true;
     fd.restorePos = w->pos;
@@ -180,28 +196,35 @@ bool minimiseWindow(Hwnd frame)
     } else {
         settleIconAt(*w);
     }
-    if (activeWindow() == frame) fd.lastFocus = focusWindow();
+    if (activeWindow() == frame)
+        fd.lastFocus = focusWindow();
     if (windowSystemUp()) {
         if (!fd.icon) {
             fd.icon = createIconWidget(frame);
-            fd.icon->setWindowTitle(QString::fromStdString(cp437::toUtf8(fd.switchTitle.empty() ? w->text : fd.switchTitle)));
+            fd.icon->setWindowTitle(
+                QString::fromStdString(cp437::toUtf8(fd.switchTitle.empty() ? w->text : fd.switchTitle)));
         }
         placeIcon(*w);
-        if (w->widget) w->widget->hide();
+        if (w->widget)
+            w->widget->hide();
     }
     setSysItem(frame, SysCommand::Restore, true);
     setSysItem(frame, SysCommand::Minimise, false);
     setSysItem(frame, SysCommand::Size, false);
     const Hwnd client = fd.client;
-    if (client) sendMessage(client, Msg::MinMax, 1, 0);
+    if (client)
+        sendMessage(client, Msg::MinMax, 1, 0);
     if (Window* c = find(client); c && (w = find(frame)) && w->frame->minimised) {
-        if (c->widget && w->frame->icon) c->widget->setParent(w->frame->icon);
+        if (c->widget && w->frame->icon)
+            c->widget->setParent(w->frame->icon);
         const Size icon = iconSize();
         applyPos(*c, WindowPos{0, 0, icon.cx, icon.cy}, false);
         if ((c = find(client)) && (w = find(frame))) {
-            if (c->widget) c->widget->setVisible(c->visible);
+            if (c->widget)
+                c->widget->setVisible(c->visible);
             for (Hwnd child : c->children)
-                if (Window* cw = find(child); cw && cw->widget) cw->widget->hide();
+                if (Window* cw = find(child); cw && cw->widget)
+                    cw->widget->hide();
             // A frame with an icon shows the layer's picture unless its
             // client paints over it; others are painted by the client alone.
             const bool withIcon = (w->frame->flags & kFrameIcon) && c->surface;
@@ -212,40 +235,51 @@ bool minimiseWindow(Hwnd frame)
             setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, !withIcon);
         }
     }
-    if ((w = find(frame)) && w->visible && w->frame->icon) w->frame->icon->show();
+    if ((w = find(frame)) && w->visible && w->frame->icon)
+        w->frame->icon->show();
     return true;
 }
 
 bool restoreWindow(Hwnd frame)
 {
     Window* w = findOrError(frame, "restoreWindow");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (!w->frame) {
         setLastError("restoreWindow: the window is not a frame");
         return false;
     }
-    if (!w->frame->minimised) return true;
+    if (!w->frame->minimised)
+        return true;
     w->frame->minimised = false;
     icon_places::release(frame.value);
     setSysItem(frame, SysCommand::Restore, false);
     setSysItem(frame, SysCommand::Minimise, true);
     setSysItem(frame, SysCommand::Size, true);
-    if (!(w = find(frame))) return false;
+    if (!(w = find(frame)))
+        return false;
     const Hwnd client = w->frame->client;
-    if (client) sendMessage(client, Msg::MinMax, 0, 0);
-    if (!(w = find(frame))) return false;
-    if (Window* c = find(client); c && c->widget && w->widget) c->widget->setParent(w->widget);
-    if (w->frame->icon) w->frame->icon->hide();
+    if (client)
+        sendMessage(client, Msg::MinMax, 0, 0);
+    if (!(w = find(frame)))
+        return false;
+    if (Window* c = find(client); c && c->widget && w->widget)
+        c->widget->setParent(w->widget);
+    if (w->frame->icon)
+        w->frame->icon->hide();
     placeWidget(*w);
     layoutFrame(*w);
     if (Window* c = find(client)) {
-        if (c->widget) c->widget->setVisible(c->visible);
+        if (c->widget)
+            c->widget->setVisible(c->visible);
         for (Hwnd child : c->children)
-            if (Window* cw = find(child); cw && cw->widget) cw->widget->setVisible(cw->visible);
+            if (Window* cw = find(child); cw && cw->widget)
+                cw->widget->setVisible(cw->visible);
         setInvalid(*c, {0, 0, c->pos.cx, c->pos.cy}, true);
     }
     if ((w = find(frame)) && w->visible) {
-        if (w->widget) w->widget->show();
+        if (w->widget)
+            w->widget->show();
         setActiveWindow(frame);
     }
     return true;
@@ -266,7 +300,8 @@ Point iconPosition(Hwnd frame)
 bool setIconPosition(Hwnd frame, Point position)
 {
     Window* w = findOrError(frame, "setIconPosition");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (!w->frame) {
         setLastError("setIconPosition: the window is not a frame");
         return false;
@@ -288,7 +323,8 @@ bool setIconPosition(Hwnd frame, Point position)
 std::optional<WindowPos> restorePosition(Hwnd frame)
 {
     Window* w = findOrError(frame, "restorePosition");
-    if (!w) return std::nullopt;
+    if (!w)
+        return std::nullopt;
     if (!w->frame) {
         setLastError("restorePosition: the window is not a frame");
         return std::nullopt;
@@ -299,7 +335,8 @@ std::optional<WindowPos> restorePosition(Hwnd frame)
 bool setRestorePosition(Hwnd frame, const WindowPos& pos)
 {
     Window* w = findOrError(frame, "setRestorePosition");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (!w->frame) {
         setLastError("setRestorePosition: the window is not a frame");
         return false;

@@ -3,9 +3,9 @@
 // the system font and moves and sizes through the window manager.
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -18,8 +18,8 @@
 #include "platform/win/keys.h"
 #include "platform/win/widget_common.h"
 #include "platform/win/widget_host.h"
-#include "platform/win/window_state.h"
 #include "platform/win/win_internal.h"
+#include "platform/win/window_state.h"
 
 namespace platform::win {
 namespace {
@@ -44,11 +44,13 @@ void drawSystemText(QPainter& p, int x, int top, std::string_view text, QColor c
 {
     const gfx::FontFace& face = gfx::systemFont();
     for (unsigned char c : text) {
-        if (x + gfx::kCellWidth > right) break;
+        if (x + gfx::kCellWidth > right)
+            break;
         const gfx::GlyphRows& rows = face.glyph(c);
         for (int r = 0; r < gfx::kCellHeight; ++r)
             for (int col = 0; col < gfx::kCellWidth; ++col)
-                if (rows[std::size_t(r)] & (0x80 >> col)) p.fillRect(x + col, top + r, 1, 1, colour);
+                if (rows[std::size_t(r)] & (0x80 >> col))
+                    p.fillRect(x + col, top + r, 1, 1, colour);
         x += gfx::kCellWidth;
     }
 }
@@ -72,7 +74,8 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (takeTabKeys(this, e)) return true;
+        if (takeTabKeys(this, e))
+            return true;
         if (e->type() == QEvent::WindowActivate) {
             // Only while Qt still counts the frame active: two frames of one
             // program would otherwise pass the activation back and forth
@@ -80,7 +83,8 @@ protected:
             const Hwnd h = m_hwnd;
             QPointer<QWidget> self(this);
             postTask([h, self] {
-                if (!self || !self->isActiveWindow() || !platform::isWindow(h)) return;
+                if (!self || !self->isActiveWindow() || !platform::isWindow(h))
+                    return;
                 // A frame under a modal dialog or message box is not the one
                 // the keys may reach: the window manager gave it the focus
                 // (a click on it), so the dialog comes forward instead.
@@ -94,7 +98,8 @@ protected:
                     }
                     return;
                 }
-                if (activeWindow() != h) followDesktopActivation(h);
+                if (activeWindow() != h)
+                    followDesktopActivation(h);
             });
         }
         // The title follows the keyboard focus of the desktop, wherever the
@@ -109,7 +114,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         Window* w = win::find(m_hwnd);
-        if (!w || !w->frame) return;
+        if (!w || !w->frame)
+            return;
         QPainter p(this);
         const FrameMetrics m = frameMetrics(w->frame->flags);
         const int W = width(), H = height();
@@ -135,7 +141,8 @@ protected:
                 p.fillRect(b, QColor(lit ? kMenuHighlight : kFrameFace));
                 p.setPen(QColor(kFrameEdge));
                 p.drawRect(b.adjusted(0, 0, -1, -1));
-                p.fillRect(b.left() + 4, b.top() + m.title / 2 - 1, m.title - 8, 3, QColor(lit ? kMenuHighlightText : kFrameEdge));
+                p.fillRect(b.left() + 4, b.top() + m.title / 2 - 1, m.title - 8, 3,
+                           QColor(lit ? kMenuHighlightText : kFrameEdge));
                 left += m.title;
             }
             if (w->frame->flags & kFrameMinButton) {
@@ -166,9 +173,12 @@ protected:
             const std::vector<MenuBarSlot> places = menuBarSlots(*w);
             const int lit = menuBarHighlight(m_hwnd);
             for (std::size_t i = 0; i < items.size() && i < places.size(); ++i) {
-                if (items[i].separator) continue;
+                if (items[i].separator)
+                    continue;
                 // The selected or open bar item is drawn highlighted.
-                if (int(i) == lit) p.fillRect(places[i].left, top, places[i].right - places[i].left, m.menuBar - 1, QColor(kMenuHighlight));
+                if (int(i) == lit)
+                    p.fillRect(places[i].left, top, places[i].right - places[i].left, m.menuBar - 1,
+                               QColor(kMenuHighlight));
                 const QColor colour(!items[i].enabled ? kMenuDisabled : int(i) == lit ? kMenuHighlightText : kMenuText);
                 const std::string label = menuItemLabel(items[i].text);
                 const int x = places[i].left + (places[i].right - places[i].left - systemTextWidth(label)) / 2;
@@ -187,20 +197,26 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         // A frame under a modal dialog is disabled: its controls do nothing.
-        if (e->button() != Qt::LeftButton || !inputEnabled(m_hwnd)) return;
+        if (e->button() != Qt::LeftButton || !inputEnabled(m_hwnd))
+            return;
         const Hwnd h = m_hwnd;
-        postTask([h] { if (platform::isWindow(h) && activeWindow() != h) setActiveWindow(h); });
+        postTask([h] {
+            if (platform::isWindow(h) && activeWindow() != h)
+                setActiveWindow(h);
+        });
         const QPoint pos = e->position().toPoint();
         int slot = -1;
         const Hit hit = hitTest(pos, &slot);
-        if (hit != Hit::SysButton && hit != Hit::MenuBar) postTask([h] { cancelMenuTracking(h); });
+        if (hit != Hit::SysButton && hit != Hit::MenuBar)
+            postTask([h] { cancelMenuTracking(h); });
         switch (hit) {
         case Hit::SysButton: postTask([h] { popupSystemMenu(h); }); break;
         case Hit::MinButton: m_minPressed = true; break;
         case Hit::Title: beginMove(e); break;
         case Hit::Border: beginResize(e, pos); break;
         case Hit::MenuBar:
-            if (slot >= 0) postTask([h, slot] { openMenuPopup(h, frameMenu(h), slot, 0, 0); });
+            if (slot >= 0)
+                postTask([h, slot] { openMenuPopup(h, frameMenu(h), slot, 0, 0); });
             break;
         case Hit::None: break;
         }
@@ -209,10 +225,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         // A frame under a modal dialog is disabled: its controls do nothing.
-        if (e->button() != Qt::LeftButton || !inputEnabled(m_hwnd)) return;
+        if (e->button() != Qt::LeftButton || !inputEnabled(m_hwnd))
+            return;
         if (hitTest(e->position().toPoint(), nullptr) == Hit::SysButton) {
             const Hwnd h = m_hwnd;
-            postTask([h] { if (platform::isWindow(h)) deliverSysCommand(h, SysCommand::Close); });
+            postTask([h] {
+                if (platform::isWindow(h))
+                    deliverSysCommand(h, SysCommand::Close);
+            });
         }
     }
 
@@ -220,7 +240,10 @@ protected:
     {
         if (m_minPressed && hitTest(e->position().toPoint(), nullptr) == Hit::MinButton) {
             const Hwnd h = m_hwnd;
-            postTask([h] { if (platform::isWindow(h)) deliverSysCommand(h, SysCommand::Minimise); });
+            postTask([h] {
+                if (platform::isWindow(h))
+                    deliverSysCommand(h, SysCommand::Minimise);
+            });
         }
         m_minPressed = false;
         m_dragging = false;
@@ -234,10 +257,14 @@ protected:
             move(m_geometryStart.topLeft() + delta);
         } else if (m_resizeEdges) {
             QRect g = m_geometryStart;
-            if (m_resizeEdges & Qt::LeftEdge) g.setLeft(std::min(g.left() + delta.x(), g.right() - 40));
-            if (m_resizeEdges & Qt::RightEdge) g.setRight(std::max(g.right() + delta.x(), g.left() + 40));
-            if (m_resizeEdges & Qt::TopEdge) g.setTop(std::min(g.top() + delta.y(), g.bottom() - 30));
-            if (m_resizeEdges & Qt::BottomEdge) g.setBottom(std::max(g.bottom() + delta.y(), g.top() + 30));
+            if (m_resizeEdges & Qt::LeftEdge)
+                g.setLeft(std::min(g.left() + delta.x(), g.right() - 40));
+            if (m_resizeEdges & Qt::RightEdge)
+                g.setRight(std::max(g.right() + delta.x(), g.left() + 40));
+            if (m_resizeEdges & Qt::TopEdge)
+                g.setTop(std::min(g.top() + delta.y(), g.bottom() - 30));
+            if (m_resizeEdges & Qt::BottomEdge)
+                g.setBottom(std::max(g.bottom() + delta.y(), g.top() + 30));
             setGeometry(g);
         } else {
             updateCursor(e->position().toPoint());
@@ -262,9 +289,13 @@ protected:
     {
         // The window manager's close goes through the program's Close.
         e->ignore();
-        if (!inputEnabled(m_hwnd)) return;
+        if (!inputEnabled(m_hwnd))
+            return;
         const Hwnd h = m_hwnd;
-        postTask([h] { if (platform::isWindow(h)) deliverSysCommand(h, SysCommand::Close); });
+        postTask([h] {
+            if (platform::isWindow(h))
+                deliverSysCommand(h, SysCommand::Close);
+        });
     }
 
     void changeEvent(QEvent* e) override
@@ -273,7 +304,10 @@ protected:
             // Minimised from the task bar: become the suite's own icon instead.
             setWindowState(windowState() & ~Qt::WindowMinimized);
             const Hwnd h = m_hwnd;
-            postTask([h] { if (platform::isWindow(h)) deliverSysCommand(h, SysCommand::Minimise); });
+            postTask([h] {
+                if (platform::isWindow(h))
+                    deliverSysCommand(h, SysCommand::Minimise);
+            });
         }
         QWidget::changeEvent(e);
     }
@@ -282,21 +316,25 @@ private:
     Hit hitTest(QPoint pos, int* slot)
     {
         Window* w = win::find(m_hwnd);
-        if (!w || !w->frame) return Hit::None;
+        if (!w || !w->frame)
+            return Hit::None;
         const FrameMetrics m = frameMetrics(w->frame->flags);
         const int W = width(), H = height();
         if (pos.x() < m.border || pos.y() < m.border || pos.x() >= W - m.border || pos.y() >= H - m.border)
             return (w->frame->flags & kFrameSizeBorder) ? Hit::Border : Hit::Title;
         if (pos.y() < m.border + m.title) {
-            if ((w->frame->flags & kFrameSysMenu) && pos.x() < m.border + m.title) return Hit::SysButton;
-            if ((w->frame->flags & kFrameMinButton) && pos.x() >= W - m.border - m.title) return Hit::MinButton;
+            if ((w->frame->flags & kFrameSysMenu) && pos.x() < m.border + m.title)
+                return Hit::SysButton;
+            if ((w->frame->flags & kFrameMinButton) && pos.x() >= W - m.border - m.title)
+                return Hit::MinButton;
             return Hit::Title;
         }
         if (m.menuBar && pos.y() < m.border + m.title + m.menuBar) {
             if (slot) {
                 const std::vector<MenuBarSlot> places = menuBarSlots(*w);
                 for (std::size_t i = 0; i < places.size(); ++i)
-                    if (pos.x() >= places[i].left && pos.x() < places[i].right) *slot = int(i);
+                    if (pos.x() >= places[i].left && pos.x() < places[i].right)
+                        *slot = int(i);
             }
             return Hit::MenuBar;
         }
@@ -307,10 +345,14 @@ private:
     {
         Qt::Edges edges;
         const int grip = 12;
-        if (pos.x() < grip) edges |= Qt::LeftEdge;
-        if (pos.x() >= width() - grip) edges |= Qt::RightEdge;
-        if (pos.y() < grip) edges |= Qt::TopEdge;
-        if (pos.y() >= height() - grip) edges |= Qt::BottomEdge;
+        if (pos.x() < grip)
+            edges |= Qt::LeftEdge;
+        if (pos.x() >= width() - grip)
+            edges |= Qt::RightEdge;
+        if (pos.y() < grip)
+            edges |= Qt::TopEdge;
+        if (pos.y() >= height() - grip)
+            edges |= Qt::BottomEdge;
         return edges;
     }
 
@@ -333,7 +375,8 @@ private:
 
     void beginMove(QMouseEvent* e)
     {
-        if (windowHandle() && windowHandle()->startSystemMove()) return;
+        if (windowHandle() && windowHandle()->startSystemMove())
+            return;
         m_dragging = true;
         m_dragStart = e->globalPosition().toPoint();
         m_geometryStart = geometry();
@@ -342,8 +385,10 @@ private:
     void beginResize(QMouseEvent* e, QPoint pos)
     {
         const Qt::Edges edges = edgesAt(pos);
-        if (!edges) return;
-        if (windowHandle() && windowHandle()->startSystemResize(edges)) return;
+        if (!edges)
+            return;
+        if (windowHandle() && windowHandle()->startSystemResize(edges))
+            return;
         m_resizeEdges = edges;
         m_dragStart = e->globalPosition().toPoint();
         m_geometryStart = geometry();
@@ -354,16 +399,19 @@ private:
         const Hwnd h = m_hwnd;
         postTask([h] {
             Window* w = win::find(h);
-            if (!w || !w->frame || w->frame->minimised || !w->widget) return;
+            if (!w || !w->frame || w->frame->minimised || !w->widget)
+                return;
             const QRect g = w->widget->geometry();
             const WindowPos p{g.x(), desktopHeight() - g.y() - g.height(), g.width(), g.height()};
-            if (!(p == w->pos)) applyPos(*w, p, true);
+            if (!(p == w->pos))
+                applyPos(*w, p, true);
         });
     }
 
     static void popupSystemMenu(Hwnd h)
     {
-        if (Hwnd sys = systemMenu(h)) openMenuPopup(h, sys, -1, 0, 0);
+        if (Hwnd sys = systemMenu(h))
+            openMenuPopup(h, sys, -1, 0, 0);
     }
 
     Hwnd m_hwnd;
@@ -380,12 +428,14 @@ QWidget* createFrameWidget(Window& w) { return new FrameWidget(w.handle); }
 
 void repaintFrame(Window& frame)
 {
-    if (frame.widget) frame.widget->update();
+    if (frame.widget)
+        frame.widget->update();
 }
 
 void repaintFrameTitle(Window& frame)
 {
-    if (!frame.widget || !frame.frame) return;
+    if (!frame.widget || !frame.frame)
+        return;
     const FrameMetrics m = frameMetrics(frame.frame->flags);
     if (!m.title) {
         repaintFrame(frame);
@@ -397,7 +447,8 @@ void repaintFrameTitle(Window& frame)
 std::vector<MenuBarSlot> menuBarSlots(Window& frame)
 {
     std::vector<MenuBarSlot> out;
-    if (!frame.frame || !frame.frame->menu) return out;
+    if (!frame.frame || !frame.frame->menu)
+        return out;
     const FrameMetrics m = frameMetrics(frame.frame->flags);
     int x = m.border + 4;
     for (const MenuItem& item : menuItems(frame.frame->menu)) {

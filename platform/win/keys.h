@@ -15,9 +15,9 @@ inline constexpr std::uint16_t kCharFlagScanCode = 0x0004;    // mp1 byte 3 hold
 inline constexpr std::uint16_t kCharFlagShift = 0x0008;
 inline constexpr std::uint16_t kCharFlagCtrl = 0x0010;
 inline constexpr std::uint16_t kCharFlagAlt = 0x0020;
-inline constexpr std::uint16_t kCharFlagKeyUp = 0x0040;       // the key was released
-inline constexpr std::uint16_t kCharFlagRepeat = 0x0080;      // auto-repeat of a held key
-inline constexpr std::uint16_t kCharFlagDeadKey = 0x0200;     // an accent waiting for its letter
+inline constexpr std::uint16_t kCharFlagKeyUp = 0x0040;    // the key was released
+inline constexpr std::uint16_t kCharFlagRepeat = 0x0080;   // auto-repeat of a held key
+inline constexpr std::uint16_t kCharFlagDeadKey = 0x0200;  // an accent waiting for its letter
 // The letter completing a dead key. The desktop's input method hands the
 // composed letter over as a plain character, so it never carries this flag.
 inline constexpr std::uint16_t kCharFlagComposite = 0x0400;
@@ -27,9 +27,9 @@ enum class VirtualKey : std::uint16_t {
     None = 0,
     Backspace,
     Tab,
-    Backtab,      // Shift+Tab
-    Enter,        // the main Enter key
-    Newline,      // the keypad Enter key
+    Backtab,  // Shift+Tab
+    Enter,    // the main Enter key
+    Newline,  // the keypad Enter key
     Esc,
     Space,
     PageUp,
@@ -47,7 +47,18 @@ enum class VirtualKey : std::uint16_t {
     Alt,
     CapsLock,
     NumLock,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 
 // Key flags in mp2 of mouse messages.
@@ -60,7 +71,7 @@ struct KeyInfo {
     std::uint16_t flags = 0;
     int repeat = 1;
     std::uint8_t scan = 0;
-    std::uint16_t character = 0;   // CP437 byte when kCharFlagChar
+    std::uint16_t character = 0;  // CP437 byte when kCharFlagChar
     VirtualKey key = VirtualKey::None;
 
     bool isChar() const { return flags & kCharFlagChar; }

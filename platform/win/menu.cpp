@@ -20,7 +20,8 @@ namespace {
 MenuData* menuData(Hwnd menu, const char* call)
 {
     Window* w = findOrError(menu, call);
-    if (!w) return nullptr;
+    if (!w)
+        return nullptr;
     if (!w->menu) {
         setLastError(std::string(call) + ": the window is not a menu");
         return nullptr;
@@ -33,11 +34,13 @@ MenuItem* findItem(std::vector<MenuItem>& items, int id, int* topIndex = nullptr
     for (std::size_t i = 0; i < items.size(); ++i) {
         MenuItem& m = items[i];
         if (!m.separator && m.id == id) {
-            if (topIndex && depth == 0) *topIndex = int(i);
+            if (topIndex && depth == 0)
+                *topIndex = int(i);
             return &m;
         }
         if (MenuItem* inner = findItem(m.submenu, id, nullptr, depth + 1)) {
-            if (topIndex && depth == 0) *topIndex = int(i);
+            if (topIndex && depth == 0)
+                *topIndex = int(i);
             return inner;
         }
     }
@@ -46,39 +49,45 @@ MenuItem* findItem(std::vector<MenuItem>& items, int id, int* topIndex = nullptr
 
 std::vector<MenuItem>* findList(std::vector<MenuItem>& items, int submenuId)
 {
-    if (submenuId == 0) return &items;
+    if (submenuId == 0)
+        return &items;
     MenuItem* m = findItem(items, submenuId);
     return m ? &m->submenu : nullptr;
 }
 
 void changed(MenuData& m)
 {
-    if (Window* f = find(m.frame)) repaintFrame(*f);
+    if (Window* f = find(m.frame))
+        repaintFrame(*f);
 }
 
-std::string noSuchItem(const char* call, int id) { return std::string(call) + ": the menu has no item " + std::to_string(id); }
+std::string noSuchItem(const char* call, int id)
+{
+    return std::string(call) + ": the menu has no item " + std::to_string(id);
+}
 
 // The keys every frame with a system menu answers, after the program's own.
 constexpr struct {
     VirtualKey key;
     SysCommand command;
 } kSystemKeys[] = {
-    {VirtualKey::F4, SysCommand::Close},
-    {VirtualKey::F5, SysCommand::Restore},
-    {VirtualKey::F7, SysCommand::Move},
-    {VirtualKey::F8, SysCommand::Size},
-    {VirtualKey::F9, SysCommand::Minimise},
+    {VirtualKey::F4, SysCommand::Close}, {VirtualKey::F5, SysCommand::Restore},  {VirtualKey::F7, SysCommand::Move},
+    {VirtualKey::F8, SysCommand::Size},  {VirtualKey::F9, SysCommand::Minimise},
 };
 
 bool matches(const Accelerator& a, const KeyInfo& k)
 {
-    if (a.ctrl != k.ctrl() || a.alt != k.alt()) return false;
+    if (a.ctrl != k.ctrl() || a.alt != k.alt())
+        return false;
     // The space bar comes as the character " " without a virtual key.
     if (a.key == VirtualKey::Space && !k.isVirtual())
         return k.isChar() && !k.deadKey() && k.character == ' ' && a.shift == k.shift();
-    if (a.key != VirtualKey::None) return k.isVirtual() && k.key == a.key && a.shift == k.shift();
-    if (!k.isChar() || k.deadKey()) return false;
-    if (a.ctrl || a.alt) return std::tolower(a.character) == std::tolower(k.character);
+    if (a.key != VirtualKey::None)
+        return k.isVirtual() && k.key == a.key && a.shift == k.shift();
+    if (!k.isChar() || k.deadKey())
+        return false;
+    if (a.ctrl || a.alt)
+        return std::tolower(a.character) == std::tolower(k.character);
     return a.character == k.character;
 }
 
@@ -86,8 +95,10 @@ bool matches(const Accelerator& a, const KeyInfo& k)
 bool commandDisabled(Hwnd frame, int command)
 {
     for (Hwnd menu : {frameMenu(frame), systemMenu(frame)}) {
-        if (!menu) continue;
-        if (auto item = menuItem(menu, command); item && !item->enabled) return true;
+        if (!menu)
+            continue;
+        if (auto item = menuItem(menu, command); item && !item->enabled)
+            return true;
     }
     return false;
 }
@@ -97,7 +108,8 @@ bool commandDisabled(Hwnd frame, int command)
 void deliverKey(Hwnd target, MParam mp1, MParam mp2)
 {
     const Hwnd frame = frameOf(target);
-    if (frame && inputEnabled(frame) && takeMenuKey(frame, target, mp1, mp2)) return;
+    if (frame && inputEnabled(frame) && takeMenuKey(frame, target, mp1, mp2))
+        return;
     deliverKeyAtOnce(target, mp1, mp2);
 }
 
@@ -109,22 +121,27 @@ void deliverKeyAtOnce(Hwnd target, MParam mp1, MParam mp2)
         const Hwnd client = frameClient(frame) ? frameClient(frame) : frame;
         if (auto a = translateAccelerator(frame, mp1, mp2)) {
             if (a->sysCommand)
-                postInput(client, Msg::SysCommand, MParam(a->command), mpFromShorts(std::uint16_t(CommandSource::Accelerator), 0));
+                postInput(client, Msg::SysCommand, MParam(a->command),
+                          mpFromShorts(std::uint16_t(CommandSource::Accelerator), 0));
             else if (!commandDisabled(frame, a->command))
-                postInput(client, Msg::Command, MParam(a->command), mpFromShorts(std::uint16_t(CommandSource::Accelerator), 0));
+                postInput(client, Msg::Command, MParam(a->command),
+                          mpFromShorts(std::uint16_t(CommandSource::Accelerator), 0));
             return;
         }
         // F10, Alt and a bar mnemonic, or Alt+Space work the menus.
-        if (openMenuByKey(frame, k)) return;
+        if (openMenuByKey(frame, k))
+            return;
     }
-    if (!inputEnabled(target)) return;
+    if (!inputEnabled(target))
+        return;
     postInput(target, Msg::Char, mp1, mp2);
 }
 
 bool postMenuChoice(Hwnd menu, int id)
 {
     Window* w = find(menu);
-    if (!w || !w->menu) return false;
+    if (!w || !w->menu)
+        return false;
     const Hwnd frame = w->menu->frame;
     const Hwnd client = frameClient(frame) ? frameClient(frame) : frame;
     const bool sysCommand = w->menu->system && id >= static_cast<int>(SysCommand::Restore) &&
@@ -152,7 +169,8 @@ Hwnd systemMenu(Hwnd frame)
 bool loadFrameMenu(Hwnd frame, int id)
 {
     Window* f = findOrError(frame, "loadFrameMenu");
-    if (!f) return false;
+    if (!f)
+        return false;
     if (!f->frame) {
         setLastError("loadFrameMenu: the window is not a frame");
         return false;
@@ -179,7 +197,8 @@ bool loadFrameMenu(Hwnd frame, int id)
         w.menu->frame = frame;
         w.menu->items = copy;
     });
-    if (!menu) return false;
+    if (!menu)
+        return false;
     if ((f = find(frame))) {
         f->frame->menu = menu;
         f->frame->flags |= kFrameMenu;
@@ -191,7 +210,8 @@ bool loadFrameMenu(Hwnd frame, int id)
 bool insertMenuItem(Hwnd menu, const MenuItem& item, int position, int submenuId)
 {
     MenuData* m = menuData(menu, "insertMenuItem");
-    if (!m) return false;
+    if (!m)
+        return false;
     std::vector<MenuItem>* list = findList(m->items, submenuId);
     if (!list) {
         setLastError(noSuchItem("insertMenuItem", submenuId));
@@ -208,14 +228,16 @@ bool insertMenuItem(Hwnd menu, const MenuItem& item, int position, int submenuId
 bool removeMenuItem(Hwnd menu, int id)
 {
     MenuData* m = menuData(menu, "removeMenuItem");
-    if (!m) return false;
+    if (!m)
+        return false;
     std::function<bool(std::vector<MenuItem>&)> remove = [&](std::vector<MenuItem>& items) {
         for (auto it = items.begin(); it != items.end(); ++it) {
             if (!it->separator && it->id == id) {
                 items.erase(it);
                 return true;
             }
-            if (remove(it->submenu)) return true;
+            if (remove(it->submenu))
+                return true;
         }
         return false;
     };
@@ -230,7 +252,8 @@ bool removeMenuItem(Hwnd menu, int id)
 bool enableMenuItem(Hwnd menu, int id, bool enable)
 {
     MenuData* m = menuData(menu, "enableMenuItem");
-    if (!m) return false;
+    if (!m)
+        return false;
     MenuItem* item = findItem(m->items, id);
     if (!item) {
         setLastError(noSuchItem("enableMenuItem", id));
@@ -244,7 +267,8 @@ bool enableMenuItem(Hwnd menu, int id, bool enable)
 bool checkMenuItem(Hwnd menu, int id, bool checked)
 {
     MenuData* m = menuData(menu, "checkMenuItem");
-    if (!m) return false;
+    if (!m)
+        return false;
     MenuItem* item = findItem(m->items, id);
     if (!item) {
         setLastError(noSuchItem("checkMenuItem", id));
@@ -257,7 +281,8 @@ bool checkMenuItem(Hwnd menu, int id, bool checked)
 bool setMenuItemText(Hwnd menu, int id, std::string_view text)
 {
     MenuData* m = menuData(menu, "setMenuItemText");
-    if (!m) return false;
+    if (!m)
+        return false;
     MenuItem* item = findItem(m->items, id);
     if (!item) {
         setLastError(noSuchItem("setMenuItemText", id));
@@ -271,9 +296,11 @@ bool setMenuItemText(Hwnd menu, int id, std::string_view text)
 std::optional<MenuItem> menuItem(Hwnd menu, int id)
 {
     Window* w = find(menu);
-    if (!w || !w->menu) return std::nullopt;
+    if (!w || !w->menu)
+        return std::nullopt;
     MenuItem* item = findItem(w->menu->items, id);
-    if (!item) return std::nullopt;
+    if (!item)
+        return std::nullopt;
     return *item;
 }
 
@@ -286,7 +313,8 @@ std::vector<MenuItem> menuItems(Hwnd menu)
 bool chooseMenuItem(Hwnd menu, int id)
 {
     MenuData* m = menuData(menu, "chooseMenuItem");
-    if (!m) return false;
+    if (!m)
+        return false;
     int top = -1;
     if (!findItem(m->items, id, &top)) {
         setLastError(noSuchItem("chooseMenuItem", id));
@@ -321,14 +349,16 @@ bool chooseMenuItem(Hwnd menu, int id)
 bool loadFrameAccelerators(Hwnd frame, int id)
 {
     Window* f = findOrError(frame, "loadFrameAccelerators");
-    if (!f) return false;
+    if (!f)
+        return false;
     if (!f->frame) {
         setLastError("loadFrameAccelerators: the window is not a frame");
         return false;
     }
     const std::vector<Accelerator>* table = acceleratorResource(id);
     if (!table) {
-        setLastError("loadFrameAccelerators: no accelerator table " + std::to_string(id) + " in the program's resources");
+        setLastError("loadFrameAccelerators: no accelerator table " + std::to_string(id) +
+                     " in the program's resources");
         return false;
     }
     f->frame->accelerators = *table;
@@ -338,7 +368,8 @@ bool loadFrameAccelerators(Hwnd frame, int id)
 bool setFrameAccelerators(Hwnd frame, std::vector<Accelerator> table)
 {
     Window* f = findOrError(frame, "setFrameAccelerators");
-    if (!f) return false;
+    if (!f)
+        return false;
     if (!f->frame) {
         setLastError("setFrameAccelerators: the window is not a frame");
         return false;
@@ -356,14 +387,18 @@ std::vector<Accelerator> frameAccelerators(Hwnd frame)
 std::optional<Accelerator> translateAccelerator(Hwnd frame, MParam mp1, MParam mp2)
 {
     Window* f = find(frame);
-    if (!f || !f->frame) return std::nullopt;
+    if (!f || !f->frame)
+        return std::nullopt;
     const KeyInfo k = decodeChar(mp1, mp2);
-    if (k.keyUp()) return std::nullopt;
+    if (k.keyUp())
+        return std::nullopt;
     for (const Accelerator& a : f->frame->accelerators)
-        if (matches(a, k)) return a;
+        if (matches(a, k))
+            return a;
     if (f->frame->sysMenu && k.alt() && !k.ctrl() && !k.shift() && k.isVirtual()) {
         for (const auto& s : kSystemKeys) {
-            if (s.key != k.key) continue;
+            if (s.key != k.key)
+                continue;
             Accelerator a;
             a.key = s.key;
             a.alt = true;
@@ -379,8 +414,10 @@ std::string menuItemLabel(std::string_view text)
 {
     std::string out;
     for (char c : text) {
-        if (c == '\t') break;
-        if (c != '~') out += c;
+        if (c == '\t')
+            break;
+        if (c != '~')
+            out += c;
     }
     return out;
 }

@@ -26,7 +26,7 @@ inline constexpr int kSysMenuClose = static_cast<int>(SysCommand::Close);
 
 struct MenuItem {
     int id = 0;
-    std::string text;          // CP437; "~" marks the mnemonic, "\t" starts the accelerator text
+    std::string text;  // CP437; "~" marks the mnemonic, "\t" starts the accelerator text
     bool separator = false;
     bool enabled = true;
     bool checked = false;
@@ -84,11 +84,11 @@ bool chooseMenuItem(Hwnd menu, int id);
 // the menus are worked keys reach no window.
 
 struct MenuTracking {
-    Hwnd menu;                // the menu bar or the system menu; kNoWindow when none is worked
-    int barItem = 0;          // id of the selected bar item (0 when the system menu is)
-    std::vector<int> open;    // the drop-downs shown, outermost first: the id of the item each
-                              // belongs to (kFrameSysMenuId for the system menu's own)
-    int highlighted = 0;      // id of the highlighted item of the innermost one (0 none)
+    Hwnd menu;              // the menu bar or the system menu; kNoWindow when none is worked
+    int barItem = 0;        // id of the selected bar item (0 when the system menu is)
+    std::vector<int> open;  // the drop-downs shown, outermost first: the id of the item each
+                            // belongs to (kFrameSysMenuId for the system menu's own)
+    int highlighted = 0;    // id of the highlighted item of the innermost one (0 none)
 };
 
 // What is being worked in the menus of `frame`.
@@ -106,7 +106,7 @@ struct Accelerator {
     bool ctrl = false;
     bool alt = false;
     int command = 0;
-    bool sysCommand = false;            // deliver SysCommand instead of Command
+    bool sysCommand = false;  // deliver SysCommand instead of Command
 };
 
 // Loads accelerator table `id` for the frame (replacing any).

@@ -71,16 +71,36 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"Backspace", VirtualKey::Backspace}, {"Tab", VirtualKey::Tab},       {"Backtab", VirtualKey::Backtab},
-    {"Enter", VirtualKey::Enter},         {"Newline", VirtualKey::Newline}, {"Esc", VirtualKey::Esc},
-    {"Space", VirtualKey::Space},         {"PageUp", VirtualKey::PageUp}, {"PageDown", VirtualKey::PageDown},
-    {"End", VirtualKey::End},             {"Home", VirtualKey::Home},     {"Left", VirtualKey::Left},
-    {"Up", VirtualKey::Up},               {"Right", VirtualKey::Right},   {"Down", VirtualKey::Down},
-    {"Insert", VirtualKey::Insert},       {"Ins", VirtualKey::Insert},    {"Delete", VirtualKey::Delete},
-    {"Del", VirtualKey::Delete},          {"F1", VirtualKey::F1},         {"F2", VirtualKey::F2},
-    {"F3", VirtualKey::F3},               {"F4", VirtualKey::F4},         {"F5", VirtualKey::F5},
-    {"F6", VirtualKey::F6},               {"F7", VirtualKey::F7},         {"F8", VirtualKey::F8},
-    {"F9", VirtualKey::F9},               {"F10", VirtualKey::F10},       {"F11", VirtualKey::F11},
+    {"Backspace", VirtualKey::Backspace},
+    {"Tab", VirtualKey::Tab},
+    {"Backtab", VirtualKey::Backtab},
+    {"Enter", VirtualKey::Enter},
+    {"Newline", VirtualKey::Newline},
+    {"Esc", VirtualKey::Esc},
+    {"Space", VirtualKey::Space},
+    {"PageUp", VirtualKey::PageUp},
+    {"PageDown", VirtualKey::PageDown},
+    {"End", VirtualKey::End},
+    {"Home", VirtualKey::Home},
+    {"Left", VirtualKey::Left},
+    {"Up", VirtualKey::Up},
+    {"Right", VirtualKey::Right},
+    {"Down", VirtualKey::Down},
+    {"Insert", VirtualKey::Insert},
+    {"Ins", VirtualKey::Insert},
+    {"Delete", VirtualKey::Delete},
+    {"Del", VirtualKey::Delete},
+    {"F1", VirtualKey::F1},
+    {"F2", VirtualKey::F2},
+    {"F3", VirtualKey::F3},
+    {"F4", VirtualKey::F4},
+    {"F5", VirtualKey::F5},
+    {"F6", VirtualKey::F6},
+    {"F7", VirtualKey::F7},
+    {"F8", VirtualKey::F8},
+    {"F9", VirtualKey::F9},
+    {"F10", VirtualKey::F10},
+    {"F11", VirtualKey::F11},
     {"F12", VirtualKey::F12},
 };
 
@@ -115,9 +135,11 @@ bool tokenize(const std::string& line, std::vector<Token>& out)
                 }
                 t.text += c;
             }
-            if (!closed) return false;
+            if (!closed)
+                return false;
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) t.text += line[i++];
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                t.text += line[i++];
         }
         out.push_back(std::move(t));
     }
@@ -126,10 +148,12 @@ bool tokenize(const std::string& line, std::vector<Token>& out)
 
 bool parseInt(const Token& t, int& out)
 {
-    if (t.quoted || t.text.empty()) return false;
+    if (t.quoted || t.text.empty())
+        return false;
     char* end = nullptr;
     const long v = std::strtol(t.text.c_str(), &end, 0);
-    if (*end != '\0' || v < -32768 || v > 65535) return false;
+    if (*end != '\0' || v < -32768 || v > 65535)
+        return false;
     out = int(v);
     return true;
 }
@@ -138,14 +162,16 @@ bool parseKey(const Token& t, Accelerator& a)
 {
     if (t.quoted) {
         const std::string bytes = cp437::fromUtf8(t.text);
-        if (bytes.size() != 1) return false;
+        if (bytes.size() != 1)
+            return false;
         a.character = static_cast<unsigned char>(bytes[0]);
         return true;
     }
     std::string rest = t.text;
     for (;;) {
         const auto plus = rest.find('+');
-        if (plus == std::string::npos || plus + 1 >= rest.size()) break;
+        if (plus == std::string::npos || plus + 1 >= rest.size())
+            break;
         const std::string mod = rest.substr(0, plus);
         if (mod == "Shift")
             a.shift = true;
@@ -157,7 +183,8 @@ bool parseKey(const Token& t, Accelerator& a)
             return false;
         rest = rest.substr(plus + 1);
     }
-    if (rest.size() > 1 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    if (rest.size() > 1 && rest.front() == '"' && rest.back() == '"')
+        rest = rest.substr(1, rest.size() - 2);
     for (const KeyName& k : kKeyNames) {
         if (rest == k.name) {
             a.key = k.key;
@@ -165,7 +192,8 @@ bool parseKey(const Token& t, Accelerator& a)
         }
     }
     const std::string bytes = cp437::fromUtf8(rest);
-    if (bytes.size() != 1) return false;
+    if (bytes.size() != 1)
+        return false;
     a.character = static_cast<unsigned char>(bytes[0]);
     return true;
 }
@@ -191,13 +219,17 @@ bool parseTables(std::string_view text, std::string_view source, Tables& into)
         std::string line(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         std::vector<Token> tok;
-        if (!tokenize(line, tok)) return error("a text is not closed");
-        if (tok.empty() || (!tok[0].quoted && tok[0].text[0] == '#')) continue;
+        if (!tokenize(line, tok))
+            return error("a text is not closed");
+        if (tok.empty() || (!tok[0].quoted && tok[0].text[0] == '#'))
+            continue;
         const std::string& word = tok[0].text;
         if (block == Block::None) {
-            if (tok[0].quoted || tok.size() != 2 || !parseInt(tok[1], tableId) || (word != "menu" && word != "accelerators"))
+            if (tok[0].quoted || tok.size() != 2 || !parseInt(tok[1], tableId) ||
+                (word != "menu" && word != "accelerators"))
                 return error("expected \"menu <id>\" or \"accelerators <id>\"");
             block = word == "menu" ? Block::Menu : Block::Accelerators;
             top.clear();
@@ -222,22 +254,26 @@ bool parseTables(std::string_view text, std::string_view source, Tables& into)
             if (tok.size() < 2 || tok.size() > 3 || !parseKey(tok[0], a) || !parseInt(tok[1], a.command))
                 return error("expected \"<key> <command> [syscommand]\"");
             if (tok.size() == 3) {
-                if (tok[2].text != "syscommand") return error("unknown word \"" + tok[2].text + "\"");
+                if (tok[2].text != "syscommand")
+                    return error("unknown word \"" + tok[2].text + "\"");
                 a.sysCommand = true;
             }
             accelTable.push_back(a);
             continue;
         }
-        if (tok[0].quoted) return error("expected item, separator, submenu or end");
+        if (tok[0].quoted)
+            return error("expected item, separator, submenu or end");
         if (word == "separator") {
             MenuItem m;
             m.separator = true;
             stack.back()->push_back(m);
             continue;
         }
-        if (word != "item" && word != "submenu") return error("unknown word \"" + word + "\"");
+        if (word != "item" && word != "submenu")
+            return error("unknown word \"" + word + "\"");
         MenuItem m;
-        if (tok.size() < 3 || !tok[1].quoted || !parseInt(tok[2], m.id)) return error("expected " + word + " \"<text>\" <id>");
+        if (tok.size() < 3 || !tok[1].quoted || !parseInt(tok[2], m.id))
+            return error("expected " + word + " \"<text>\" <id>");
         m.text = cp437::fromUtf8(tok[1].text);
         for (std::size_t i = 3; i < tok.size(); ++i) {
             if (tok[i].text == "disabled")
@@ -250,22 +286,29 @@ bool parseTables(std::string_view text, std::string_view source, Tables& into)
         stack.back()->push_back(m);
         // Items of a submenu go into it; the pointer stays valid since no
         // more items are added to its parent until it ends.
-        if (word == "submenu") stack.push_back(&stack.back()->back().submenu);
+        if (word == "submenu")
+            stack.push_back(&stack.back()->back().submenu);
     }
-    if (block != Block::None) return error("a table is not closed with \"end\"");
-    for (auto& [id, m] : menus) into.menus[id] = std::move(m);
-    for (auto& [id, a] : accels) into.accelerators[id] = std::move(a);
+    if (block != Block::None)
+        return error("a table is not closed with \"end\"");
+    for (auto& [id, m] : menus)
+        into.menus[id] = std::move(m);
+    for (auto& [id, a] : accels)
+        into.accelerators[id] = std::move(a);
     return true;
 }
 
 void ensureLoaded()
 {
     Tables& t = tables();
-    if (t.loaded) return;
+    if (t.loaded)
+        return;
     t.loaded = true;
     for (const std::string& name : resourceNames()) {
-        if (name != "menus.txt" && !(name.size() > 10 && name.ends_with("/menus.txt"))) continue;
-        if (auto data = findResource(name)) parseTables(*data, name, t);
+        if (name != "menus.txt" && !(name.size() > 10 && name.ends_with("/menus.txt")))
+            continue;
+        if (auto data = findResource(name))
+            parseTables(*data, name, t);
     }
 }
 

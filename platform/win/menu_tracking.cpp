@@ -34,7 +34,8 @@ bool selectable(const MenuItem& m) { return !m.separator && m.enabled; }
 std::uint8_t mnemonic(const std::string& text)
 {
     const auto t = text.find('~');
-    if (t == std::string::npos || t + 1 >= text.size()) return 0;
+    if (t == std::string::npos || t + 1 >= text.size())
+        return 0;
     return cp437::toUpper(static_cast<unsigned char>(text[t + 1]));
 }
 
@@ -44,9 +45,11 @@ Hwnd clientOf(Hwnd frame) { return frameClient(frame) ? frameClient(frame) : fra
 // them while the menu is open).
 std::vector<MenuItem> levelItems(std::size_t depth)
 {
-    if (depth >= g_tracking.levels.size()) return {};
+    if (depth >= g_tracking.levels.size())
+        return {};
     const int owner = g_tracking.levels[depth].owner;
-    if (owner == kFrameSysMenuId) return menuItems(g_tracking.menu);
+    if (owner == kFrameSysMenuId)
+        return menuItems(g_tracking.menu);
     auto item = menuItem(g_tracking.menu, owner);
     return item ? item->submenu : std::vector<MenuItem>{};
 }
@@ -54,7 +57,8 @@ std::vector<MenuItem> levelItems(std::size_t depth)
 int firstSelectable(const std::vector<MenuItem>& items)
 {
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (selectable(items[i])) return int(i);
+        if (selectable(items[i]))
+            return int(i);
     return -1;
 }
 
@@ -63,18 +67,21 @@ int firstSelectable(const std::vector<MenuItem>& items)
 int stepSelectable(const std::vector<MenuItem>& items, int from, int step)
 {
     const int n = int(items.size());
-    if (n == 0) return -1;
+    if (n == 0)
+        return -1;
     int i = from < 0 ? (step > 0 ? -1 : n) : from;
     for (int tries = 0; tries < n; ++tries) {
         i = ((i + step) % n + n) % n;
-        if (selectable(items[std::size_t(i)])) return i;
+        if (selectable(items[std::size_t(i)]))
+            return i;
     }
     return -1;
 }
 
 void repaintBar()
 {
-    if (Window* f = find(g_tracking.frame)) repaintFrame(*f);
+    if (Window* f = find(g_tracking.frame))
+        repaintFrame(*f);
 }
 
 void notifySelect(const MenuItem& item)
@@ -86,14 +93,17 @@ void notifySelect(const MenuItem& item)
 // below it.
 void highlight(std::size_t depth, int index)
 {
-    if (depth >= g_tracking.levels.size()) return;
+    if (depth >= g_tracking.levels.size())
+        return;
     closeLevelsFrom(depth + 1);
     Level& level = g_tracking.levels[depth];
-    if (level.highlighted == index) return;
+    if (level.highlighted == index)
+        return;
     level.highlighted = index;
     repaintLevel(depth);
     const std::vector<MenuItem> items = levelItems(depth);
-    if (index >= 0 && std::size_t(index) < items.size()) notifySelect(items[std::size_t(index)]);
+    if (index >= 0 && std::size_t(index) < items.size())
+        notifySelect(items[std::size_t(index)]);
 }
 
 void ends(bool notify)
@@ -114,14 +124,16 @@ void choose(int id)
 {
     const Hwnd menu = g_tracking.menu;
     ends(true);
-    if (isWindow(menu)) postMenuChoice(menu, id);
+    if (isWindow(menu))
+        postMenuChoice(menu, id);
 }
 
 // Starts working the menu (or moves to it), with no drop-down.
 void begin(Hwnd frame, Hwnd menu, int bar)
 {
     if (!tracking(frame) || g_tracking.menu != menu) {
-        if (g_tracking.frame && g_tracking.frame != frame) ends(true);
+        if (g_tracking.frame && g_tracking.frame != frame)
+            ends(true);
         closeLevelsFrom(0);
         g_tracking.frame = frame;
         g_tracking.menu = menu;
@@ -137,7 +149,8 @@ void selectBar(Hwnd frame, Hwnd menu, int bar)
     begin(frame, menu, bar);
     if (bar >= 0) {
         const std::vector<MenuItem> items = menuItems(menu);
-        if (std::size_t(bar) < items.size()) notifySelect(items[std::size_t(bar)]);
+        if (std::size_t(bar) < items.size())
+            notifySelect(items[std::size_t(bar)]);
     } else if (Window* m = find(menu)) {
         sendMessage(clientOf(frame), Msg::MenuSelect, MParam(m->id), mpFromHwnd(menu));
     }
@@ -154,41 +167,51 @@ void openTop(Hwnd frame, Hwnd menu, int bar, bool keyboard)
     int owner = kFrameSysMenuId;
     if (bar >= 0) {
         const std::vector<MenuItem> items = menuItems(menu);
-        if (std::size_t(bar) >= items.size()) return;
+        if (std::size_t(bar) >= items.size())
+            return;
         const MenuItem top = items[std::size_t(bar)];
-        if (top.separator || !top.enabled) return;
+        if (top.separator || !top.enabled)
+            return;
         owner = top.id;
         sendMessage(client, Msg::InitMenu, MParam(top.id), mpFromHwnd(menu));
-        if (!tracking(frame)) return;
+        if (!tracking(frame))
+            return;
         if (top.submenu.empty()) {
             choose(top.id);
             return;
         }
-        if (!wasSelected) notifySelect(top);
+        if (!wasSelected)
+            notifySelect(top);
     } else {
         sendMessage(client, Msg::InitMenu, MParam(kFrameSysMenuId), mpFromHwnd(menu));
     }
-    if (!tracking(frame) || !isWindow(menu)) return;
+    if (!tracking(frame) || !isWindow(menu))
+        return;
     g_tracking.levels.push_back(Level{owner, -1, nullptr});
     showLevel(0);
-    if (keyboard) highlight(0, firstSelectable(levelItems(0)));
+    if (keyboard)
+        highlight(0, firstSelectable(levelItems(0)));
 }
 
 // Opens the cascade of the highlighted item of the innermost level.
 bool openCascade(bool keyboard)
 {
-    if (g_tracking.levels.empty()) return false;
+    if (g_tracking.levels.empty())
+        return false;
     const std::size_t depth = g_tracking.levels.size() - 1;
     const std::vector<MenuItem> items = levelItems(depth);
     const int h = g_tracking.levels[depth].highlighted;
-    if (h < 0 || std::size_t(h) >= items.size() || items[std::size_t(h)].submenu.empty()) return false;
+    if (h < 0 || std::size_t(h) >= items.size() || items[std::size_t(h)].submenu.empty())
+        return false;
     const int owner = items[std::size_t(h)].id;
     const Hwnd frame = g_tracking.frame;
     sendMessage(clientOf(frame), Msg::InitMenu, MParam(owner), mpFromHwnd(g_tracking.menu));
-    if (!tracking(frame)) return true;
+    if (!tracking(frame))
+        return true;
     g_tracking.levels.push_back(Level{owner, -1, nullptr});
     showLevel(depth + 1);
-    if (keyboard) highlight(depth + 1, firstSelectable(levelItems(depth + 1)));
+    if (keyboard)
+        highlight(depth + 1, firstSelectable(levelItems(depth + 1)));
     return true;
 }
 
@@ -197,7 +220,8 @@ void activate(std::size_t depth, bool keyboard)
 {
     const std::vector<MenuItem> items = levelItems(depth);
     const int h = depth < g_tracking.levels.size() ? g_tracking.levels[depth].highlighted : -1;
-    if (h < 0 || std::size_t(h) >= items.size() || !selectable(items[std::size_t(h)])) return;
+    if (h < 0 || std::size_t(h) >= items.size() || !selectable(items[std::size_t(h)]))
+        return;
     closeLevelsFrom(depth + 1);
     if (!items[std::size_t(h)].submenu.empty()) {
         openCascade(keyboard);
@@ -211,11 +235,13 @@ void activate(std::size_t depth, bool keyboard)
 std::vector<int> places(Hwnd frame)
 {
     std::vector<int> out;
-    if (systemMenu(frame)) out.push_back(-1);
+    if (systemMenu(frame))
+        out.push_back(-1);
     if (Hwnd bar = frameMenu(frame); bar && !isMinimised(frame)) {
         const std::vector<MenuItem> items = menuItems(bar);
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (selectable(items[i])) out.push_back(int(i));
+            if (selectable(items[i]))
+                out.push_back(int(i));
     }
     return out;
 }
@@ -226,12 +252,14 @@ void neighbour(int step)
 {
     const Hwnd frame = g_tracking.frame;
     const std::vector<int> order = places(frame);
-    if (order.empty()) return;
+    if (order.empty())
+        return;
     const int current = g_tracking.menu == systemMenu(frame) ? -1 : g_tracking.bar;
     auto it = std::find(order.begin(), order.end(), current);
     const int at = it == order.end() ? 0 : int(it - order.begin());
     const int next = order[std::size_t(((at + step) % int(order.size()) + int(order.size())) % int(order.size()))];
-    if (next == current && it != order.end()) return;
+    if (next == current && it != order.end())
+        return;
     const Hwnd menu = next < 0 ? systemMenu(frame) : frameMenu(frame);
     if (g_tracking.levels.empty())
         selectBar(frame, menu, next);
@@ -243,21 +271,21 @@ void neighbour(int step)
 std::optional<int> barMnemonic(Hwnd frame, std::uint8_t letter, bool space)
 {
     if (space) {
-        if (systemMenu(frame)) return -1;
+        if (systemMenu(frame))
+            return -1;
         return std::nullopt;
     }
     Hwnd bar = frameMenu(frame);
-    if (!bar || isMinimised(frame)) return std::nullopt;
+    if (!bar || isMinimised(frame))
+        return std::nullopt;
     const std::vector<MenuItem> items = menuItems(bar);
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (!items[i].separator && mnemonic(items[i].text) == letter) return int(i);
+        if (!items[i].separator && mnemonic(items[i].text) == letter)
+            return int(i);
     return std::nullopt;
 }
 
-void openByMnemonic(Hwnd frame, int bar)
-{
-    openTop(frame, bar < 0 ? systemMenu(frame) : frameMenu(frame), bar, true);
-}
+void openByMnemonic(Hwnd frame, int bar) { openTop(frame, bar < 0 ? systemMenu(frame) : frameMenu(frame), bar, true); }
 
 // A key while the menus of the frame are worked.
 void trackedKey(const KeyInfo& k, bool loneAlt)
@@ -266,7 +294,8 @@ void trackedKey(const KeyInfo& k, bool loneAlt)
         ends(true);
         return;
     }
-    if (k.keyUp()) return;
+    if (k.keyUp())
+        return;
     const Hwnd frame = g_tracking.frame;
     const bool inDropDown = !g_tracking.levels.empty();
     const std::size_t depth = inDropDown ? g_tracking.levels.size() - 1 : 0;
@@ -280,9 +309,7 @@ void trackedKey(const KeyInfo& k, bool loneAlt)
             else
                 ends(true);
             return;
-        case VirtualKey::F10:
-            ends(true);
-            return;
+        case VirtualKey::F10: ends(true); return;
         case VirtualKey::Down:
         case VirtualKey::Up:
             if (!inDropDown)
@@ -306,7 +333,8 @@ void trackedKey(const KeyInfo& k, bool loneAlt)
                 activate(depth, true);
             return;
         case VirtualKey::Right:
-            if (inDropDown && openCascade(true)) return;
+            if (inDropDown && openCascade(true))
+                return;
             neighbour(1);
             return;
         case VirtualKey::Left:
@@ -317,14 +345,15 @@ void trackedKey(const KeyInfo& k, bool loneAlt)
             return;
         case VirtualKey::Alt:
         case VirtualKey::Shift:
-        case VirtualKey::Ctrl:
-            return;
+        case VirtualKey::Ctrl: return;
         default:
-            if (!k.isChar()) return;
+            if (!k.isChar())
+                return;
             break;
         }
     }
-    if (!k.isChar() || k.deadKey() || k.ctrl()) return;
+    if (!k.isChar() || k.deadKey() || k.ctrl())
+        return;
     const std::uint8_t letter = cp437::toUpper(std::uint8_t(k.character));
     // Alt and a letter, or a letter on the bar, opens a bar item; a letter
     // inside a drop-down chooses its item.
@@ -336,7 +365,8 @@ void trackedKey(const KeyInfo& k, bool loneAlt)
     } else {
         const std::vector<MenuItem> items = levelItems(depth);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!selectable(items[i]) || mnemonic(items[i].text) != letter) continue;
+            if (!selectable(items[i]) || mnemonic(items[i].text) != letter)
+                continue;
             highlight(depth, int(i));
             activate(depth, true);
             return;
@@ -385,20 +415,25 @@ bool takeMenuKey(Hwnd frame, Hwnd target, MParam mp1, MParam mp2)
 
 bool openMenuByKey(Hwnd frame, const KeyInfo& k)
 {
-    if (k.keyUp()) return false;
+    if (k.keyUp())
+        return false;
     if (k.isVirtual() && k.key == VirtualKey::F10 && !k.alt() && !k.ctrl() && !k.shift()) {
-        if (!frameMenu(frame) && !systemMenu(frame)) return false;
+        if (!frameMenu(frame) && !systemMenu(frame))
+            return false;
         selectMenuBarLater(frame);
         return true;
     }
-    if (!k.alt() || k.ctrl() || !k.isChar() || k.deadKey()) return false;
+    if (!k.alt() || k.ctrl() || !k.isChar() || k.deadKey())
+        return false;
     const auto bar = barMnemonic(frame, cp437::toUpper(std::uint8_t(k.character)), k.character == ' ');
-    if (!bar) return false;
+    if (!bar)
+        return false;
     ++g_pendingKeys;
     const int index = *bar;
     postTask([frame, index] {
         --g_pendingKeys;
-        if (isWindow(frame) && inputEnabled(frame)) openByMnemonic(frame, index);
+        if (isWindow(frame) && inputEnabled(frame))
+            openByMnemonic(frame, index);
     });
     return true;
 }
@@ -414,7 +449,8 @@ void selectMenuBarLater(Hwnd frame)
 
 void selectMenuBar(Hwnd frame)
 {
-    if (!isWindow(frame) || !inputEnabled(frame)) return;
+    if (!isWindow(frame) || !inputEnabled(frame))
+        return;
     // The first bar item that can open, or the system menu when there is
     // no bar.
     for (int place : places(frame))
@@ -422,15 +458,17 @@ void selectMenuBar(Hwnd frame)
             selectBar(frame, frameMenu(frame), place);
             return;
         }
-    if (Hwnd sys = systemMenu(frame)) selectBar(frame, sys, -1);
+    if (Hwnd sys = systemMenu(frame))
+        selectBar(frame, sys, -1);
 }
 
 void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int, int)
 {
-    if (!isWindow(frame) || !isWindow(menu) || !inputEnabled(frame)) return;
+    if (!isWindow(frame) || !isWindow(menu) || !inputEnabled(frame))
+        return;
     if (tracking(frame) && g_tracking.menu == menu && !g_tracking.levels.empty() &&
         g_tracking.bar == (menu == systemMenu(frame) ? -1 : submenuIndex)) {
-        ends(true);   // a second click on the open item closes it
+        ends(true);  // a second click on the open item closes it
         return;
     }
     openTop(frame, menu, menu == systemMenu(frame) ? -1 : submenuIndex, false);
@@ -438,14 +476,16 @@ void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int, int)
 
 void cancelMenuTracking(Hwnd frame)
 {
-    if (tracking(frame)) ends(true);
+    if (tracking(frame))
+        ends(true);
 }
 
 void interruptLoneAlt() { g_altAlone = false; }
 
 void forgetMenuTracking(Hwnd frame)
 {
-    if (frame && g_tracking.frame != frame) return;
+    if (frame && g_tracking.frame != frame)
+        return;
     closeLevelsFrom(0);
     g_tracking = Tracking{};
     if (!frame) {
@@ -456,7 +496,8 @@ void forgetMenuTracking(Hwnd frame)
 
 int menuBarHighlight(Hwnd frame)
 {
-    if (!tracking(frame) || g_tracking.menu != frameMenu(frame)) return -1;
+    if (!tracking(frame) || g_tracking.menu != frameMenu(frame))
+        return -1;
     return g_tracking.bar;
 }
 
@@ -472,24 +513,29 @@ using namespace win::menus;
 MenuTracking menuTracking(Hwnd frame)
 {
     MenuTracking t;
-    if (!tracking(frame)) return t;
+    if (!tracking(frame))
+        return t;
     t.menu = g_tracking.menu;
     if (g_tracking.bar >= 0) {
         const std::vector<MenuItem> items = menuItems(g_tracking.menu);
-        if (std::size_t(g_tracking.bar) < items.size()) t.barItem = items[std::size_t(g_tracking.bar)].id;
+        if (std::size_t(g_tracking.bar) < items.size())
+            t.barItem = items[std::size_t(g_tracking.bar)].id;
     }
-    for (const Level& l : g_tracking.levels) t.open.push_back(l.owner);
+    for (const Level& l : g_tracking.levels)
+        t.open.push_back(l.owner);
     if (!g_tracking.levels.empty()) {
         const std::vector<MenuItem> items = levelItems(g_tracking.levels.size() - 1);
         const int h = g_tracking.levels.back().highlighted;
-        if (h >= 0 && std::size_t(h) < items.size()) t.highlighted = items[std::size_t(h)].id;
+        if (h >= 0 && std::size_t(h) < items.size())
+            t.highlighted = items[std::size_t(h)].id;
     }
     return t;
 }
 
 bool endMenuTracking(Hwnd frame)
 {
-    if (!tracking(frame)) return false;
+    if (!tracking(frame))
+        return false;
     ends(true);
     return true;
 }

@@ -18,13 +18,13 @@ namespace platform::win::menus {
 struct Level {
     int owner = 0;            // the bar or cascade item whose submenu it is; kFrameSysMenuId for the system menu
     int highlighted = -1;     // index into its items
-    QPointer<QWidget> popup;   // the drop-down's window
+    QPointer<QWidget> popup;  // the drop-down's window
 };
 
 struct Tracking {
     Hwnd frame;
-    Hwnd menu;                // the menu bar or the system menu
-    int bar = -1;             // the selected bar index; -1 the system menu
+    Hwnd menu;     // the menu bar or the system menu
+    int bar = -1;  // the selected bar index; -1 the system menu
     std::vector<Level> levels;
 };
 

@@ -31,7 +31,7 @@ struct Queue {
     IdleHook idle;
     std::vector<Hwnd> modal;
     int qtDepth = 0;
-    bool qtJustWaited = false;   // the wait that just ended processed Qt's events
+    bool qtJustWaited = false;  // the wait that just ended processed Qt's events
 };
 
 Queue& queue()
@@ -42,25 +42,32 @@ Queue& queue()
 
 bool inRange(Msg m, const MessageFilter& f)
 {
-    if (f.first == Msg::Null && f.last == Msg::Null) return true;
+    if (f.first == Msg::Null && f.last == Msg::Null)
+        return true;
     return m >= f.first && m <= f.last;
 }
 
 bool passes(const Message& m, const MessageFilter& f)
 {
-    if (m.msg == Msg::Quit) return true;
-    if (f.hwnd && !isChildOf(m.hwnd, f.hwnd)) return false;
+    if (m.msg == Msg::Quit)
+        return true;
+    if (f.hwnd && !isChildOf(m.hwnd, f.hwnd))
+        return false;
     return inRange(m.msg, f);
 }
 
 // The first window (in creation order) that waits for painting.
 bool findPaint(const MessageFilter& f, Message& out)
 {
-    if (!inRange(Msg::Paint, f)) return false;
+    if (!inRange(Msg::Paint, f))
+        return false;
     for (Window* w : allWindows()) {
-        if (!w->invalid || w->invalid->empty() || w->painting || w->destroying) continue;
-        if (f.hwnd && !isChildOf(w->handle, f.hwnd)) continue;
-        if (!isWindowVisible(w->handle)) continue;
+        if (!w->invalid || w->invalid->empty() || w->painting || w->destroying)
+            continue;
+        if (f.hwnd && !isChildOf(w->handle, f.hwnd))
+            continue;
+        if (!isWindowVisible(w->handle))
+            continue;
         out = Message{w->handle, Msg::Paint, 0, 0, monotonicMilliseconds()};
         return true;
     }
@@ -73,7 +80,8 @@ void runTasks()
     for (int rounds = 0; rounds < 1000 && !q.tasks.empty(); ++rounds) {
         auto task = std::move(q.tasks.front());
         q.tasks.pop_front();
-        if (task) task();
+        if (task)
+            task();
     }
 }
 
@@ -82,12 +90,14 @@ void runTasks()
 void waitForInput(const MessageFilter& filter)
 {
     std::int64_t wait = 60'000;
-    if (auto due = nextTimerDue(filter)) wait = std::clamp<std::int64_t>(*due - monotonicMilliseconds(), 0, 60'000);
+    if (auto due = nextTimerDue(filter))
+        wait = std::clamp<std::int64_t>(*due - monotonicMilliseconds(), 0, 60'000);
     if (!QApplication::instance()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         return;
     }
-    if (wait == 0) return;
+    if (wait == 0)
+        return;
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
@@ -105,8 +115,9 @@ MResult callProc(Window& w, Msg msg, MParam mp1, MParam mp2)
 {
     Queue& q = queue();
     const Hwnd h = w.handle;
-    if (q.hook) q.hook(Message{h, msg, mp1, mp2, monotonicMilliseconds()}, true);
-    WindowProc proc = w.proc;   // the window may be destroyed while it runs
+    if (q.hook)
+        q.hook(Message{h, msg, mp1, mp2, monotonicMilliseconds()}, true);
+    WindowProc proc = w.proc;  // the window may be destroyed while it runs
     return proc ? proc(h, msg, mp1, mp2) : 0;
 }
 
@@ -128,8 +139,9 @@ void postTask(std::function<void()> task) { queue().tasks.push_back(std::move(ta
 void dropMessagesFor(Hwnd hwnd)
 {
     auto& p = queue().posted;
-    p.erase(std::remove_if(p.begin(), p.end(), [hwnd](const Message& m) { return m.hwnd == hwnd && m.msg != Msg::Quit; }),
-            p.end());
+    p.erase(
+        std::remove_if(p.begin(), p.end(), [hwnd](const Message& m) { return m.hwnd == hwnd && m.msg != Msg::Quit; }),
+        p.end());
 }
 
 void resetQueue()
@@ -155,7 +167,8 @@ MResult sendMessage(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
 
 bool postMessage(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
 {
-    if (hwnd && !findOrError(hwnd, "postMessage")) return false;
+    if (hwnd && !findOrError(hwnd, "postMessage"))
+        return false;
     queue().posted.push_back(Message{hwnd, msg, mp1, mp2, monotonicMilliseconds()});
     return true;
 }
@@ -169,7 +182,8 @@ void processWindowEvents()
         ++q.qtDepth;
         // The look at the queue that follows a wait finds Qt's events
         // processed by it: polling again at once would find nothing new.
-        if (!std::exchange(q.qtJustWaited, false)) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!std::exchange(q.qtJustWaited, false))
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         --q.qtDepth;
     }
@@ -181,20 +195,24 @@ bool peekMessage(Message& out, const MessageFilter& filter, bool remove)
     processWindowEvents();
     Queue& q = queue();
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-        if (!passes(*it, filter)) continue;
+        if (!passes(*it, filter))
+            continue;
         out = *it;
-        if (remove) q.posted.erase(it);
+        if (remove)
+            q.posted.erase(it);
         return true;
     }
     // Painting comes before timers, so a fast timer never starves it.
-    if (findPaint(filter, out)) return true;
+    if (findPaint(filter, out))
+        return true;
     return takeDueTimer(filter, remove, out);
 }
 
 bool getMessage(Message& out, const MessageFilter& filter)
 {
     for (;;) {
-        if (peekMessage(out, filter, true)) return out.msg != Msg::Quit;
+        if (peekMessage(out, filter, true))
+            return out.msg != Msg::Quit;
         Queue& q = queue();
         if (q.idle && q.idle()) {
             // Let a modal loop look at its end condition: the hook may have
@@ -211,13 +229,17 @@ bool getMessage(Message& out, const MessageFilter& filter)
 
 MResult dispatchMessage(const Message& message)
 {
-    if (message.msg == Msg::Quit || message.msg == Msg::Null) return 0;
+    if (message.msg == Msg::Quit || message.msg == Msg::Null)
+        return 0;
     Window* w = find(message.hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     Queue& q = queue();
-    if (q.hook) q.hook(message, false);
+    if (q.hook)
+        q.hook(message, false);
     const Hwnd h = w->handle;
-    if (message.msg == Msg::Paint) w->paintedThisDispatch = false;
+    if (message.msg == Msg::Paint)
+        w->paintedThisDispatch = false;
     WindowProc proc = w->proc;
     const MResult result = proc ? proc(h, message.msg, message.mp1, message.mp2) : 0;
     // A procedure that answers Paint without painting must not be asked again
@@ -235,25 +257,29 @@ bool runModalLoop(Hwnd window, const std::function<bool()>& finished)
 {
     Queue& q = queue();
     q.modal.push_back(window);
-    if (q.observer.started) q.observer.started(window);
+    if (q.observer.started)
+        q.observer.started(window);
     bool ok = true;
     Message m;
     for (;;) {
-        if (finished && finished()) break;
+        if (finished && finished())
+            break;
         if (window && !find(window)) {
             ok = false;
             break;
         }
         if (!getMessage(m)) {
-            postQuitMessage();   // for the loop outside this one
+            postQuitMessage();  // for the loop outside this one
             ok = false;
             break;
         }
         dispatchMessage(m);
     }
     auto& stack = queue().modal;
-    if (!stack.empty()) stack.pop_back();
-    if (queue().observer.ended) queue().observer.ended(window);
+    if (!stack.empty())
+        stack.pop_back();
+    if (queue().observer.ended)
+        queue().observer.ended(window);
     return ok;
 }
 

@@ -22,7 +22,7 @@ struct Message {
     Msg msg = Msg::Null;
     MParam mp1 = 0;
     MParam mp2 = 0;
-    std::int64_t time = 0;   // layer clock, milliseconds
+    std::int64_t time = 0;  // layer clock, milliseconds
 };
 
 // Calls the window's procedure at once and returns its result. A message to

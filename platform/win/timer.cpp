@@ -32,7 +32,8 @@ namespace {
 
 bool timersPass(const MessageFilter& filter)
 {
-    return (filter.first == Msg::Null && filter.last == Msg::Null) || (Msg::Timer >= filter.first && Msg::Timer <= filter.last);
+    return (filter.first == Msg::Null && filter.last == Msg::Null) ||
+           (Msg::Timer >= filter.first && Msg::Timer <= filter.last);
 }
 
 bool passes(const Timer& t, const MessageFilter& filter) { return !filter.hwnd || isChildOf(t.hwnd, filter.hwnd); }
@@ -41,22 +42,29 @@ bool passes(const Timer& t, const MessageFilter& filter) { return !filter.hwnd |
 
 bool takeDueTimer(const MessageFilter& filter, bool take, Message& out)
 {
-    if (!timersPass(filter)) return false;
+    if (!timersPass(filter))
+        return false;
     auto& list = timers();
-    if (list.empty()) return false;
+    if (list.empty())
+        return false;
     const std::int64_t now = monotonicMilliseconds();
     Timer* best = nullptr;
     for (Timer& t : list) {
-        if (t.due > now) continue;
-        if (!passes(t, filter)) continue;
-        if (!best || t.due < best->due) best = &t;
+        if (t.due > now)
+            continue;
+        if (!passes(t, filter))
+            continue;
+        if (!best || t.due < best->due)
+            best = &t;
     }
-    if (!best) return false;
+    if (!best)
+        return false;
     out = Message{best->hwnd, Msg::Timer, MParam(best->id), 0, now};
     if (take) {
         // A late timer fires once and then keeps its rhythm from now.
         best->due += best->period;
-        if (best->due <= now) best->due = now + best->period;
+        if (best->due <= now)
+            best->due = now + best->period;
     }
     return true;
 }
@@ -64,9 +72,11 @@ bool takeDueTimer(const MessageFilter& filter, bool take, Message& out)
 std::optional<std::int64_t> nextTimerDue(const MessageFilter& filter)
 {
     std::optional<std::int64_t> next;
-    if (!timersPass(filter)) return next;
+    if (!timersPass(filter))
+        return next;
     for (const Timer& t : timers())
-        if (passes(t, filter) && (!next || t.due < *next)) next = t.due;
+        if (passes(t, filter) && (!next || t.due < *next))
+            next = t.due;
     return next;
 }
 
@@ -84,7 +94,8 @@ using namespace win;
 
 bool startTimer(Hwnd hwnd, int id, int milliseconds)
 {
-    if (!findOrError(hwnd, "startTimer")) return false;
+    if (!findOrError(hwnd, "startTimer"))
+        return false;
     const int period = std::max(1, milliseconds);
     const std::int64_t due = monotonicMilliseconds() + period;
     for (Timer& t : timers()) {
@@ -113,7 +124,8 @@ bool stopTimer(Hwnd hwnd, int id)
 bool timerRunning(Hwnd hwnd, int id)
 {
     for (const Timer& t : timers())
-        if (t.hwnd == hwnd && t.id == id) return true;
+        if (t.hwnd == hwnd && t.id == id)
+            return true;
     return false;
 }
 
@@ -121,7 +133,8 @@ std::optional<std::int64_t> nextTimerDue()
 {
     std::optional<std::int64_t> next;
     for (const Timer& t : timers())
-        if (!next || t.due < *next) next = t.due;
+        if (!next || t.due < *next)
+            next = t.due;
     return next;
 }
 

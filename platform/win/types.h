@@ -68,7 +68,10 @@ enum class Msg : std::uint32_t {
 };
 
 constexpr Msg userMessage(std::uint32_t n) { return static_cast<Msg>(static_cast<std::uint32_t>(Msg::User) + n); }
-constexpr Msg controlMessage(std::uint32_t n) { return static_cast<Msg>(static_cast<std::uint32_t>(Msg::ControlFirst) + n); }
+constexpr Msg controlMessage(std::uint32_t n)
+{
+    return static_cast<Msg>(static_cast<std::uint32_t>(Msg::ControlFirst) + n);
+}
 
 // Where a Command message came from.
 enum class CommandSource : std::uint16_t { Other = 0, PushButton = 1, Menu = 2, Accelerator = 3 };
@@ -78,11 +81,11 @@ enum class SysCommand : std::uint16_t { Restore = 0x8001, Move, Size, Minimise, 
 
 // Scroll bar notifications carried in the high half of an HScroll/VScroll mp2.
 enum class ScrollCommand : std::uint16_t {
-    LineUp = 1,       // also line left
-    LineDown = 2,     // also line right
-    PageUp = 3,       // also page left
-    PageDown = 4,     // also page right
-    SliderTrack = 5,  // the thumb is being dragged; position is where it is
+    LineUp = 1,          // also line left
+    LineDown = 2,        // also line right
+    PageUp = 3,          // also page left
+    PageDown = 4,        // also page right
+    SliderTrack = 5,     // the thumb is being dragged; position is where it is
     SliderPosition = 6,  // the thumb was released at position
     EndScroll = 7,
 };
@@ -115,7 +118,10 @@ constexpr std::int32_t longOf(MParam mp) { return std::int32_t(std::uint32_t(mp)
 constexpr bool boolOf(MParam mp) { return mp != 0; }
 constexpr Hwnd hwndOf(MParam mp) { return Hwnd{std::uint32_t(mp)}; }
 template <typename T>
-T* pointerOf(MParam mp) { return reinterpret_cast<T*>(mp); }
+T* pointerOf(MParam mp)
+{
+    return reinterpret_cast<T*>(mp);
+}
 
 // --- Geometry (bottom-left origin, y up, pels) -------------------------------
 

@@ -19,7 +19,7 @@ namespace {
 struct KeyMapping {
     int qtKey;
     VirtualKey key;
-    std::uint16_t character;   // the character it also carries, or 0
+    std::uint16_t character;  // the character it also carries, or 0
 };
 
 constexpr std::array kKeyMap{
@@ -85,11 +85,16 @@ bool charMessage(const QKeyEvent* e, bool up, MParam& mp1, MParam& mp2)
     std::uint16_t character = 0;
     VirtualKey key = VirtualKey::None;
     const Qt::KeyboardModifiers mods = e->modifiers();
-    if (mods & Qt::ShiftModifier) flags |= kCharFlagShift;
-    if (mods & Qt::ControlModifier) flags |= kCharFlagCtrl;
-    if (mods & Qt::AltModifier) flags |= kCharFlagAlt;
-    if (up) flags |= kCharFlagKeyUp;
-    if (e->isAutoRepeat()) flags |= kCharFlagRepeat;
+    if (mods & Qt::ShiftModifier)
+        flags |= kCharFlagShift;
+    if (mods & Qt::ControlModifier)
+        flags |= kCharFlagCtrl;
+    if (mods & Qt::AltModifier)
+        flags |= kCharFlagAlt;
+    if (up)
+        flags |= kCharFlagKeyUp;
+    if (e->isAutoRepeat())
+        flags |= kCharFlagRepeat;
     const int qk = e->key();
     for (const KeyMapping& m : kKeyMap) {
         if (m.qtKey == qk) {
@@ -113,16 +118,19 @@ bool charMessage(const QKeyEvent* e, bool up, MParam& mp1, MParam& mp2)
         } else {
             const QList<uint> text = e->text().toUcs4();
             char32_t u = text.isEmpty() ? 0 : char32_t(text.front());
-            if ((u < 0x20 || u == 0x7F) && (flags & (kCharFlagCtrl | kCharFlagAlt)) && qk >= 0x20 && qk < 0x7F) u = char32_t(qk);
+            if ((u < 0x20 || u == 0x7F) && (flags & (kCharFlagCtrl | kCharFlagAlt)) && qk >= 0x20 && qk < 0x7F)
+                u = char32_t(qk);
             if (u >= 0x20 && u != 0x7F && cp437::representable(u)) {
                 character = cp437::fromUnicode(u);
                 flags |= kCharFlagChar;
             }
         }
     }
-    if (!(flags & (kCharFlagChar | kCharFlagVirtualKey))) return false;
+    if (!(flags & (kCharFlagChar | kCharFlagVirtualKey)))
+        return false;
     std::uint8_t scan = std::uint8_t(e->nativeScanCode() & 0xFF);
-    if (scan) flags |= kCharFlagScanCode;
+    if (scan)
+        flags |= kCharFlagScanCode;
     mp1 = charMp1(flags, 1, scan);
     mp2 = charMp2(character, key);
     return true;
@@ -131,31 +139,39 @@ bool charMessage(const QKeyEvent* e, bool up, MParam& mp1, MParam& mp2)
 void routeKey(QWidget* self, QKeyEvent* e, bool up)
 {
     MParam mp1 = 0, mp2 = 0;
-    if (!charMessage(e, up, mp1, mp2)) return;
+    if (!charMessage(e, up, mp1, mp2))
+        return;
     const Hwnd own = windowFromWidget(self);
     Hwnd target = focusWindow();
     if (!target || topLevelOf(target) != topLevelOf(own)) {
         target = own;
-        if (Window* w = win::find(own); w && w->frame && w->frame->client) target = w->frame->client;
+        if (Window* w = win::find(own); w && w->frame && w->frame->client)
+            target = w->frame->client;
     }
-    if (!target) return;
+    if (!target)
+        return;
     deliverKey(target, mp1, mp2);
 }
 
 std::uint16_t mouseFlags(Qt::KeyboardModifiers mods)
 {
     std::uint16_t f = 0;
-    if (mods & Qt::ShiftModifier) f |= kMouseShift;
-    if (mods & Qt::ControlModifier) f |= kMouseCtrl;
-    if (mods & Qt::AltModifier) f |= kMouseAlt;
+    if (mods & Qt::ShiftModifier)
+        f |= kMouseShift;
+    if (mods & Qt::ControlModifier)
+        f |= kMouseCtrl;
+    if (mods & Qt::AltModifier)
+        f |= kMouseAlt;
     return f;
 }
 
 bool takeTabKeys(QWidget* self, QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) return false;
+    if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+        return false;
     routeKey(self, k, e->type() == QEvent::KeyRelease);
     return true;
 }

@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/core/error.h"
 #include "platform/gfx/font.h"
@@ -39,12 +39,14 @@ protected:
         const Hwnd h = m_frame;
         postTask([h] {
             Window* w = win::find(h);
-            if (!w || !w->frame || !w->frame->minimised || !w->frame->icon) return;
+            if (!w || !w->frame || !w->frame->minimised || !w->frame->icon)
+                return;
             // The place is the icon's own lower-left corner, above its name.
             const QRect g = w->frame->icon->geometry();
             // The icon's own place, its name hanging below it.
             const Point at{g.x() + iconLayout(*w).iconLeft, desktopHeight() - g.y() - iconSize().cy};
-            if (at == w->frame->iconPos) return;
+            if (at == w->frame->iconPos)
+                return;
             // Moved by the user: the suite's other programs see it there.
             w->frame->iconPos = at;
             w->frame->iconPlacedByLayer = false;
@@ -57,10 +59,12 @@ protected:
         p.fillRect(rect(), QColor(kFrameFace));
         // The name under the icon, in the system font on a plain strip.
         Window* w = win::find(m_frame);
-        if (!w || !w->frame) return;
+        if (!w || !w->frame)
+            return;
         const IconLayout l = iconLayout(*w);
         const std::string name = iconTitle(*w);
-        if (name.empty()) return;
+        if (name.empty())
+            return;
         const QRect strip((width() - l.labelWidth) / 2, iconSize().cy, l.labelWidth, kIconLabelHeight);
         p.fillRect(strip, QColor(kIconLabelFace));
         drawSystemText(p, strip.left() + 2, strip.top() + (kIconLabelHeight - gfx::kCellHeight) / 2, name,
@@ -70,24 +74,34 @@ protected:
     // a double click restores the window.
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton) m_press = e->globalPosition().toPoint();
+        if (e->button() == Qt::LeftButton)
+            m_press = e->globalPosition().toPoint();
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        if (!(e->buttons() & Qt::LeftButton) || (e->globalPosition().toPoint() - m_press).manhattanLength() < 4) return;
-        if (inputEnabled(m_frame) && windowHandle()) windowHandle()->startSystemMove();
+        if (!(e->buttons() & Qt::LeftButton) || (e->globalPosition().toPoint() - m_press).manhattanLength() < 4)
+            return;
+        if (inputEnabled(m_frame) && windowHandle())
+            windowHandle()->startSystemMove();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
-        if (e->button() != Qt::LeftButton || !inputEnabled(m_frame)) return;
+        if (e->button() != Qt::LeftButton || !inputEnabled(m_frame))
+            return;
         const Hwnd h = m_frame;
-        postTask([h] { if (platform::isWindow(h)) restoreWindow(h); });
+        postTask([h] {
+            if (platform::isWindow(h))
+                restoreWindow(h);
+        });
     }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             const Hwnd h = m_frame;
-            postTask([h] { if (platform::isWindow(h)) restoreWindow(h); });
+            postTask([h] {
+                if (platform::isWindow(h))
+                    restoreWindow(h);
+            });
             return;
         }
         routeKey(this, e, false);
@@ -120,10 +134,12 @@ protected:
             const Hwnd h = m_hwnd;
             const std::uint64_t serial = ++g_hostedFocusIns;
             postTask([h, serial] {
-                if (serial != g_hostedFocusIns || !platform::isWindow(h) || focusWindow() == h) return;
+                if (serial != g_hostedFocusIns || !platform::isWindow(h) || focusWindow() == h)
+                    return;
                 QWidget* widget = attachedWidget(h);
                 QWidget* qtFocus = QApplication::focusWidget();
-                if (!widget || !qtFocus || (qtFocus != widget && !widget->isAncestorOf(qtFocus))) return;
+                if (!widget || !qtFocus || (qtFocus != widget && !widget->isAncestorOf(qtFocus)))
+                    return;
                 setFocus(h);
             });
             return false;
@@ -135,8 +151,7 @@ protected:
         case QEvent::KeyRelease:
             // A control inside a disabled window (under a modal dialog) takes no input.
             return !inputEnabled(m_hwnd);
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -150,11 +165,13 @@ void updateIconShape(Window& frame)
 {
     QWidget* icon = frame.frame ? frame.frame->icon : nullptr;
     // A screen that cannot shape windows shows the icon window's face.
-    if (!icon || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    if (!icon || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
     const IconLayout l = iconLayout(frame);
     const Size size = iconSize();
     QRegion shape(l.iconLeft, 0, size.cx, size.cy);
-    if (l.labelWidth) shape += QRegion((l.width - l.labelWidth) / 2, size.cy, l.labelWidth, kIconLabelHeight);
+    if (l.labelWidth)
+        shape += QRegion((l.width - l.labelWidth) / 2, size.cy, l.labelWidth, kIconLabelHeight);
     icon->setMask(shape);
 }
 
@@ -169,7 +186,8 @@ using namespace win;
 bool attachWidget(Hwnd hwnd, QWidget* widget)
 {
     Window* w = findOrError(hwnd, "attachWidget");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (!widget) {
         setLastError("attachWidget: no widget");
         return false;
@@ -214,7 +232,8 @@ Hwnd windowFromWidget(const QWidget* widget)
         const QVariant v = wd->property(kHwndProperty);
         if (v.isValid()) {
             const Hwnd h{v.value<quint32>()};
-            if (win::find(h)) return h;
+            if (win::find(h))
+                return h;
         }
     }
     return kNoWindow;

@@ -38,22 +38,22 @@ struct WindowClass {
 struct FrameData {
     std::uint32_t flags = 0;
     Hwnd client;
-    Hwnd menu;                 // menu bar window, if any
-    Hwnd sysMenu;              // system menu window, if any
-    Hwnd vertScroll;           // the frame's scroll bars, if any
+    Hwnd menu;        // menu bar window, if any
+    Hwnd sysMenu;     // system menu window, if any
+    Hwnd vertScroll;  // the frame's scroll bars, if any
     Hwnd horzScroll;
     std::vector<Accelerator> accelerators;
     bool minimised = false;
-    WindowPos restorePos;      // place and size while not minimised
+    WindowPos restorePos;  // place and size while not minimised
     Point iconPos{-1, -1};
     bool iconPlacedByLayer = false;  // iconPos is a free place the layer took, not a chosen one
-    std::string switchTitle;   // CP437
-    Hwnd lastFocus;            // focus inside the frame when it was deactivated
-    QWidget* icon = nullptr;     // the desktop icon while minimised
+    std::string switchTitle;         // CP437
+    Hwnd lastFocus;                  // focus inside the frame when it was deactivated
+    QWidget* icon = nullptr;         // the desktop icon while minimised
 };
 
 struct MenuData {
-    Hwnd frame;                // the frame the menu belongs to
+    Hwnd frame;  // the frame the menu belongs to
     bool system = false;
     std::vector<MenuItem> items;
 };
@@ -66,30 +66,30 @@ struct Window {
     WindowProc proc;
     std::uint32_t classStyles = 0;
     std::uint32_t style = 0;
-    std::string text;          // CP437
+    std::string text;  // CP437
     int id = 0;
-    WindowPos pos;             // in the parent's coordinates
+    WindowPos pos;  // in the parent's coordinates
     bool visible = false;
     bool enabled = true;
     std::vector<std::intptr_t> words;
     std::intptr_t userWord = 0;
-    std::vector<Hwnd> children;   // z-order, top first
+    std::vector<Hwnd> children;  // z-order, top first
 
     // Painting.
-    std::optional<gfx::Rect> invalid;   // bounding rectangle of the update area
+    std::optional<gfx::Rect> invalid;  // bounding rectangle of the update area
     bool needErase = false;
     bool painting = false;
     bool paintedThisDispatch = false;
     std::unique_ptr<gfx::Surface> surface;
 
     // Screen part.
-    QWidget* widget = nullptr;     // WindowWidget, FrameWidget or the hosted widget
+    QWidget* widget = nullptr;  // WindowWidget, FrameWidget or the hosted widget
     bool hosted = false;
-    bool showingText = false;      // the hosted-text hook runs for this window
+    bool showingText = false;  // the hosted-text hook runs for this window
     std::unique_ptr<FrameData> frame;
     std::unique_ptr<MenuData> menu;
     bool destroying = false;
-    std::uint64_t order = 0;       // creation order, for paint generation
+    std::uint64_t order = 0;  // creation order, for paint generation
 };
 
 // --- Registry -----------------------------------------------------------------
@@ -97,7 +97,7 @@ struct Window {
 Window* find(Hwnd hwnd);
 // As find, and leaves "<call>: no such window" when missing.
 Window* findOrError(Hwnd hwnd, const char* call);
-std::vector<Window*> allWindows();   // in creation order
+std::vector<Window*> allWindows();  // in creation order
 bool windowSystemUp();
 Hwnd topLevelOf(Hwnd hwnd);
 QWidget* parentWidgetFor(Hwnd parent);
@@ -149,8 +149,8 @@ struct FrameMetrics {
     int border = 0;
     int title = 0;
     int menuBar = 0;
-    int vertScroll = 0;   // width of the vertical scroll bar
-    int horzScroll = 0;   // height of the horizontal scroll bar
+    int vertScroll = 0;  // width of the vertical scroll bar
+    int horzScroll = 0;  // height of the horizontal scroll bar
 };
 FrameMetrics frameMetrics(std::uint32_t flags);
 void layoutFrame(Window& frame);
@@ -168,8 +168,8 @@ void openMenuPopup(Hwnd frame, Hwnd menu, int submenuIndex, int x, int y);
 inline constexpr int kIconLabelChars = 12;
 inline constexpr int kIconLabelHeight = 16;
 struct IconLayout {
-    int width = 0;        // of the icon window: the icon or its name, the wider
-    int iconLeft = 0;     // where the icon starts in it
+    int width = 0;     // of the icon window: the icon or its name, the wider
+    int iconLeft = 0;  // where the icon starts in it
     int labelWidth = 0;
 };
 std::string iconTitle(const Window& frame);

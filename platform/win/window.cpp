@@ -22,7 +22,8 @@ namespace {
 
 void deleteWidget(QWidget* widget)
 {
-    if (!widget) return;
+    if (!widget)
+        return;
     widget->hide();
     // Qt may be inside an event of this very widget: let it finish first.
     widget->setParent(nullptr);
@@ -48,7 +49,8 @@ void fail(const char* call, const std::string& why) { setLastError(std::string(c
 
 std::vector<Hwnd>* childList(Hwnd parent)
 {
-    if (parent == kDesktop) return &state().desktopChildren;
+    if (parent == kDesktop)
+        return &state().desktopChildren;
     Window* p = find(parent);
     return p ? &p->children : nullptr;
 }
@@ -63,14 +65,16 @@ Window* find(Hwnd hwnd)
 Window* findOrError(Hwnd hwnd, const char* call)
 {
     Window* w = find(hwnd);
-    if (!w) fail(call, "no such window " + describe(hwnd));
+    if (!w)
+        fail(call, "no such window " + describe(hwnd));
     return w;
 }
 
 std::vector<Window*> allWindows()
 {
     std::vector<Window*> out;
-    for (auto& [id, w] : state().windows) out.push_back(w.get());
+    for (auto& [id, w] : state().windows)
+        out.push_back(w.get());
     std::sort(out.begin(), out.end(), [](Window* a, Window* b) { return a->order < b->order; });
     return out;
 }
@@ -79,7 +83,8 @@ bool windowSystemUp() { return QApplication::instance() != nullptr; }
 
 QWidget* parentWidgetFor(Hwnd parent)
 {
-    if (parent == kDesktop) return nullptr;
+    if (parent == kDesktop)
+        return nullptr;
     Window* p = find(parent);
     return p ? p->widget : nullptr;
 }
@@ -87,15 +92,18 @@ QWidget* parentWidgetFor(Hwnd parent)
 Hwnd topLevelOf(Hwnd h)
 {
     Window* w = find(h);
-    while (w && w->parent != kDesktop) w = find(w->parent);
+    while (w && w->parent != kDesktop)
+        w = find(w->parent);
     return w ? w->handle : kNoWindow;
 }
 
 QWidget* topLevelWidgetOf(Hwnd hwnd)
 {
     Window* w = find(topLevelOf(hwnd));
-    if (!w) return nullptr;
-    if (w->frame && w->frame->minimised && w->frame->icon) return w->frame->icon;
+    if (!w)
+        return nullptr;
+    if (w->frame && w->frame->minimised && w->frame->icon)
+        return w->frame->icon;
     return w->widget;
 }
 
@@ -134,14 +142,17 @@ Hwnd createWindowWith(const CreateParams& params, const std::function<void(Windo
     s.windows.emplace(h.value, std::move(owned));
     childList(params.parent)->insert(childList(params.parent)->begin(), h);
 
-    if (setup) setup(w);
+    if (setup)
+        setup(w);
     if (!w.widget && !w.frame && !w.menu) {
         w.surface = std::make_unique<gfx::Surface>(w.pos.cx, w.pos.cy);
         w.surface->setTouchedHandler([h](const gfx::Rect& r) {
             Window* ww = find(h);
-            if (ww && ww->widget && !ww->hosted) ww->widget->update(r.x, ww->pos.cy - r.y - r.cy, r.cx, r.cy);
+            if (ww && ww->widget && !ww->hosted)
+                ww->widget->update(r.x, ww->pos.cy - r.y - r.cy, r.cx, r.cy);
         });
-        if (windowSystemUp()) w.widget = createWindowWidget(w, parentWidgetFor(params.parent));
+        if (windowSystemUp())
+            w.widget = createWindowWidget(w, parentWidgetFor(params.parent));
     }
     if (w.widget) {
         placeWidget(w);
@@ -161,7 +172,8 @@ Hwnd createWindowWith(const CreateParams& params, const std::function<void(Windo
     if (again->pos.cx || again->pos.cy)
         callProc(*again, Msg::Size, 0, mpFromShorts(std::uint16_t(again->pos.cx), std::uint16_t(again->pos.cy)));
     again = find(h);
-    if (!again) return kNoWindow;
+    if (!again)
+        return kNoWindow;
     if (again->visible) {
         setInvalid(*again, {0, 0, again->pos.cx, again->pos.cy}, true);
         // A window that paints at once may destroy itself while painting.
@@ -170,7 +182,8 @@ Hwnd createWindowWith(const CreateParams& params, const std::function<void(Windo
             fail("createWindow", "the window was destroyed while it first painted");
             return kNoWindow;
         }
-        if (again->widget && !(again->frame && again->frame->minimised) && !insideIcon(*again)) again->widget->show();
+        if (again->widget && !(again->frame && again->frame->minimised) && !insideIcon(*again))
+            again->widget->show();
     }
     return h;
 }
@@ -178,7 +191,8 @@ Hwnd createWindowWith(const CreateParams& params, const std::function<void(Windo
 void registerInternalClass(std::string_view name, WindowProc proc)
 {
     State& s = state();
-    if (s.classes.find(name) != s.classes.end()) return;
+    if (s.classes.find(name) != s.classes.end())
+        return;
     s.classes.emplace(std::string(name), WindowClass{std::string(name), std::move(proc), 0, 0});
 }
 
@@ -190,8 +204,10 @@ using namespace win;
 
 bool startWindows(int& argc, char** argv)
 {
-    if (QApplication::instance()) return true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (QApplication::instance())
+        return true;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     const QByteArray platformName = qgetenv("QT_QPA_PLATFORM");
     if (platformName.startsWith("xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) {
         setLastError("initWindowSystem: no X display (DISPLAY is not set)");
@@ -204,15 +220,18 @@ bool startWindows(int& argc, char** argv)
     // cheaply through the connection. The choice is made as the connection
     // opens and is not handed on to the programs started from here.
     const bool shmChosen = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
-    if (platformName.startsWith("xcb") && !shmChosen) qputenv("QT_XCB_NO_MITSHM", "1");
+    if (platformName.startsWith("xcb") && !shmChosen)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     static int s_argc = argc;
     auto* app = new QApplication(s_argc, argv);
-    if (!shmChosen) qunsetenv("QT_XCB_NO_MITSHM");
+    if (!shmChosen)
+        qunsetenv("QT_XCB_NO_MITSHM");
     app->setQuitOnLastWindowClosed(false);
     QObject::connect(app, &QGuiApplication::commitDataRequest, app,
                      [](QSessionManager&) { runInProgram([] { sendSaveApplication(); }); });
     // SIGTERM, SIGINT and SIGHUP end the program in order (save, then Quit).
-    if (!watchEndSignals()) qWarning("%s", takeLastError().value_or("cannot watch the end signals").c_str());
+    if (!watchEndSignals())
+        qWarning("%s", takeLastError().value_or("cannot watch the end signals").c_str());
     return true;
 }
 
@@ -226,17 +245,22 @@ void resetWindows()
     for (int round = 0; round < 8 && !s.windows.empty(); ++round) {
         const std::vector<Hwnd> tops = s.desktopChildren;
         for (Hwnd h : tops)
-            if (find(h)) destroyWindow(h);
+            if (find(h))
+                destroyWindow(h);
         std::vector<Hwnd> rest;
-        for (Window* w : allWindows()) rest.push_back(w->handle);
+        for (Window* w : allWindows())
+            rest.push_back(w->handle);
         for (Hwnd h : rest)
-            if (find(h)) destroyWindow(h);
+            if (find(h))
+                destroyWindow(h);
     }
     s.focus = s.capture = s.active = kNoWindow;
     resetTimers();
     resetQueue();
-    if (s.pointer != Pointer::Arrow) setPointer(Pointer::Arrow);
-    if (QApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (s.pointer != Pointer::Arrow)
+        setPointer(Pointer::Arrow);
+    if (QApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // --- Classes -------------------------------------------------------------------
@@ -274,22 +298,22 @@ MResult defaultWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2)
         beginPaint(hwnd);
         endPaint(hwnd);
         return 0;
-    case Msg::Close:
-        postQuitMessage();
-        return 0;
+    case Msg::Close: postQuitMessage(); return 0;
     case Msg::SysCommand:
-        if (Hwnd f = frameOf(hwnd)) deliverSysCommand(f, static_cast<SysCommand>(shortLow(mp1)));
+        if (Hwnd f = frameOf(hwnd))
+            deliverSysCommand(f, static_cast<SysCommand>(shortLow(mp1)));
         return 0;
     case Msg::Char: {
         // Keys a control does not use go up to its owner, as far as the client.
         Window* w = find(hwnd);
-        if (!w || w->frame || w->parent == kDesktop) return 0;
+        if (!w || w->frame || w->parent == kDesktop)
+            return 0;
         Window* p = find(w->parent);
-        if (!p || p->frame) return 0;
+        if (!p || p->frame)
+            return 0;
         return sendMessage(w->owner && find(w->owner) ? w->owner : w->parent, msg, mp1, mp2);
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -307,39 +331,53 @@ Hwnd createWindow(const CreateParams& params)
 bool destroyWindow(Hwnd hwnd)
 {
     Window* w = findOrError(hwnd, "destroyWindow");
-    if (!w) return false;
-    if (w->destroying) return true;
+    if (!w)
+        return false;
+    if (w->destroying)
+        return true;
     w->destroying = true;
     callProc(*w, Msg::Destroy, 0, 0);
     w = find(hwnd);
-    if (!w) return true;
+    if (!w)
+        return true;
     const std::vector<Hwnd> children = w->children;
     for (Hwnd c : children)
-        if (find(c)) destroyWindow(c);
+        if (find(c))
+            destroyWindow(c);
     // By handle: destroying one owned window may take others with it.
     std::vector<Hwnd> owned;
     for (Window* o : allWindows())
-        if (o->owner == hwnd) owned.push_back(o->handle);
+        if (o->owner == hwnd)
+            owned.push_back(o->handle);
     for (Hwnd o : owned)
-        if (Window* ow = find(o); ow && !ow->destroying) destroyWindow(o);
+        if (Window* ow = find(o); ow && !ow->destroying)
+            destroyWindow(o);
     w = find(hwnd);
-    if (!w) return true;
+    if (!w)
+        return true;
     State& s = state();
     const bool wasActive = s.active == hwnd;
     const Hwnd owner = w->owner;
-    if (s.focus && (s.focus == hwnd || !find(s.focus))) s.focus = kNoWindow;
-    if (s.capture == hwnd) s.capture = kNoWindow;
-    if (wasActive) s.active = kNoWindow;
+    if (s.focus && (s.focus == hwnd || !find(s.focus)))
+        s.focus = kNoWindow;
+    if (s.capture == hwnd)
+        s.capture = kNoWindow;
+    if (wasActive)
+        s.active = kNoWindow;
     dropTimersFor(hwnd);
     dropMessagesFor(hwnd);
-    if (w->frame) destroyFrameParts(*w);
-    if (auto* list = childList(w->parent)) list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
+    if (w->frame)
+        destroyFrameParts(*w);
+    if (auto* list = childList(w->parent))
+        list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
     QWidget* widget = w->widget;
     w->widget = nullptr;
-    if (widget) widget->setProperty("kestrelHwnd", QVariant());
+    if (widget)
+        widget->setProperty("kestrelHwnd", QVariant());
     deleteWidget(widget);
     s.windows.erase(hwnd.value);
-    if (wasActive) activateSuccessor(hwnd, owner);
+    if (wasActive)
+        activateSuccessor(hwnd, owner);
     return true;
 }
 
@@ -368,7 +406,8 @@ Hwnd ownerWindow(Hwnd hwnd)
 bool setOwner(Hwnd hwnd, Hwnd owner)
 {
     Window* w = findOrError(hwnd, "setOwner");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (owner && !find(owner)) {
         setLastError("setOwner: no such owner window " + describe(owner));
         return false;
@@ -386,7 +425,8 @@ int windowId(Hwnd hwnd)
 bool setWindowId(Hwnd hwnd, int id)
 {
     Window* w = findOrError(hwnd, "setWindowId");
-    if (w) w->id = id;
+    if (w)
+        w->id = id;
     return w != nullptr;
 }
 
@@ -398,7 +438,8 @@ Hwnd windowFromId(Hwnd parent, int id)
         return kNoWindow;
     }
     for (Hwnd c : *list)
-        if (Window* w = find(c); w && w->id == id) return c;
+        if (Window* w = find(c); w && w->id == id)
+            return c;
     char buf[96];
     std::snprintf(buf, sizeof buf, "windowFromId: window %s has no child with id %d", describe(parent).c_str(), id);
     setLastError(buf);
@@ -413,9 +454,11 @@ std::vector<Hwnd> childWindows(Hwnd parent)
 
 bool isChildOf(Hwnd hwnd, Hwnd ancestor)
 {
-    if (ancestor == kDesktop) return find(hwnd) != nullptr;
+    if (ancestor == kDesktop)
+        return find(hwnd) != nullptr;
     for (Window* w = find(hwnd); w; w = find(w->parent))
-        if (w->handle == ancestor) return true;
+        if (w->handle == ancestor)
+            return true;
     return false;
 }
 

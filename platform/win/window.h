@@ -67,15 +67,15 @@ MResult defaultWindowProc(Hwnd hwnd, Msg msg, MParam mp1, MParam mp2);
 inline constexpr std::uint32_t kStyleVisible = 0x80000000;
 inline constexpr std::uint32_t kStyleDisabled = 0x40000000;
 inline constexpr std::uint32_t kStyleClipSiblings = 0x10000000;
-inline constexpr std::uint32_t kStyleGroup = 0x00010000;   // first control of a group
+inline constexpr std::uint32_t kStyleGroup = 0x00010000;  // first control of a group
 inline constexpr std::uint32_t kStyleTabStop = 0x00020000;
 
 struct CreateParams {
     Hwnd parent = kDesktop;
     std::string_view className;
-    std::string_view text;          // CP437
+    std::string_view text;  // CP437
     std::uint32_t style = 0;
-    WindowPos pos;                   // in the parent's coordinates
+    WindowPos pos;  // in the parent's coordinates
     Hwnd owner = kNoWindow;
     int id = 0;
     const void* createData = nullptr;  // mp1 of Create
@@ -95,7 +95,7 @@ std::string className(Hwnd hwnd);
 
 // --- Tree --------------------------------------------------------------------
 
-Hwnd parentWindow(Hwnd hwnd);   // kDesktop for top-level windows
+Hwnd parentWindow(Hwnd hwnd);  // kDesktop for top-level windows
 Hwnd ownerWindow(Hwnd hwnd);
 bool setOwner(Hwnd hwnd, Hwnd owner);
 int windowId(Hwnd hwnd);
@@ -104,7 +104,7 @@ bool setWindowId(Hwnd hwnd, int id);
 Hwnd windowFromId(Hwnd parent, int id);
 // Children from top to bottom of the z-order (desktop: the top-level windows).
 std::vector<Hwnd> childWindows(Hwnd parent);
-bool isChildOf(Hwnd hwnd, Hwnd ancestor);   // also true for hwnd == ancestor
+bool isChildOf(Hwnd hwnd, Hwnd ancestor);  // also true for hwnd == ancestor
 
 // --- Texts and words ---------------------------------------------------------
 
@@ -138,7 +138,7 @@ bool setFocus(Hwnd hwnd);
 Hwnd focusWindow();
 
 // While captured, mouse messages go to that window wherever the pointer is.
-bool setCapture(Hwnd hwnd);   // kNoWindow releases
+bool setCapture(Hwnd hwnd);  // kNoWindow releases
 Hwnd captureWindow();
 
 // The active top-level window (a frame or a dialog).
@@ -153,8 +153,8 @@ inline constexpr std::uint32_t kSwpZOrder = 0x0004;
 inline constexpr std::uint32_t kSwpShow = 0x0008;
 inline constexpr std::uint32_t kSwpHide = 0x0010;
 inline constexpr std::uint32_t kSwpActivate = 0x0080;
-inline constexpr std::uint32_t kSwpMinimise = 0x0400;   // frames only
-inline constexpr std::uint32_t kSwpRestore = 0x1000;    // frames only
+inline constexpr std::uint32_t kSwpMinimise = 0x0400;  // frames only
+inline constexpr std::uint32_t kSwpRestore = 0x1000;   // frames only
 
 // z-order places for setWindowPos with kSwpZOrder.
 inline constexpr Hwnd kZTop{0xFFFFFFF0};

@@ -14,7 +14,8 @@ namespace win {
 Hwnd activationTarget(Hwnd top)
 {
     Window* w = find(top);
-    if (w && w->frame && w->frame->client) return w->frame->client;
+    if (w && w->frame && w->frame->client)
+        return w->frame->client;
     return top;
 }
 
@@ -43,19 +44,25 @@ void followDesktopActivation(Hwnd top)
 void activate(Hwnd top)
 {
     State& s = state();
-    if (top == s.active) return;
+    if (top == s.active)
+        return;
     const Hwnd old = s.active;
     s.active = top;
     if (Window* o = find(old)) {
-        if (o->frame && s.focus && isChildOf(s.focus, old)) o->frame->lastFocus = s.focus;
+        if (o->frame && s.focus && isChildOf(s.focus, old))
+            o->frame->lastFocus = s.focus;
         callProc(*o, Msg::Activate, 0, mpFromHwnd(top));
-        if (Window* oc = find(activationTarget(old)); oc && oc->handle != old) callProc(*oc, Msg::Activate, 0, mpFromHwnd(top));
-        if (Window* again = find(old); again && again->frame) repaintFrame(*again);
+        if (Window* oc = find(activationTarget(old)); oc && oc->handle != old)
+            callProc(*oc, Msg::Activate, 0, mpFromHwnd(top));
+        if (Window* again = find(old); again && again->frame)
+            repaintFrame(*again);
     }
     if (Window* n = find(top)) {
         callProc(*n, Msg::Activate, 1, mpFromHwnd(old));
-        if (Window* nc = find(activationTarget(top)); nc && nc->handle != top) callProc(*nc, Msg::Activate, 1, mpFromHwnd(old));
-        if (Window* again = find(top); again && again->frame) repaintFrame(*again);
+        if (Window* nc = find(activationTarget(top)); nc && nc->handle != top)
+            callProc(*nc, Msg::Activate, 1, mpFromHwnd(old));
+        if (Window* again = find(top); again && again->frame)
+            repaintFrame(*again);
     }
     if (QWidget* tw = topLevelWidgetOf(top); tw && !g_followingDesktop) {
         ++g_desktopRequests;
@@ -78,7 +85,8 @@ void activateSuccessor(Hwnd leaving, Hwnd owner)
         return;
     }
     if (find(leaving)) {
-        if (s.focus && isChildOf(s.focus, leaving)) setFocus(kNoWindow);
+        if (s.focus && isChildOf(s.focus, leaving))
+            setFocus(kNoWindow);
         activate(kNoWindow);
     }
 }
@@ -90,17 +98,20 @@ using namespace win;
 bool setActiveWindow(Hwnd hwnd)
 {
     Window* w = findOrError(hwnd, "setActiveWindow");
-    if (!w) return false;
+    if (!w)
+        return false;
     const Hwnd top = topLevelOf(hwnd);
     State& s = state();
-    if (top == s.active) return true;
+    if (top == s.active)
+        return true;
     Window* t = find(top);
     if (s.focus && isChildOf(s.focus, top)) {
         activate(top);
         return true;
     }
     Hwnd focus = activationTarget(top);
-    if (t && t->frame && t->frame->lastFocus && isChildOf(t->frame->lastFocus, top)) focus = t->frame->lastFocus;
+    if (t && t->frame && t->frame->lastFocus && isChildOf(t->frame->lastFocus, top))
+        focus = t->frame->lastFocus;
     // setFocus activates the top-level window on its way.
     return setFocus(focus);
 }

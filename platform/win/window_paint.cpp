@@ -11,9 +11,11 @@ namespace win {
 void setInvalid(Window& w, const gfx::Rect& r, bool erase)
 {
     const gfx::Rect c = gfx::intersect(r, {0, 0, w.pos.cx, w.pos.cy});
-    if (c.empty()) return;
+    if (c.empty())
+        return;
     w.invalid = w.invalid ? gfx::unite(*w.invalid, c) : c;
-    if (erase) w.needErase = true;
+    if (erase)
+        w.needErase = true;
     if ((w.classStyles & kClassSyncPaint) && !w.painting && isWindowVisible(w.handle))
         callProc(w, Msg::Paint, 0, 0);
 }
@@ -27,30 +29,37 @@ using namespace win;
 bool invalidateRect(Hwnd hwnd, const std::optional<Rect>& rect, bool children)
 {
     Window* w = findOrError(hwnd, "invalidateRect");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (w->surface || !w->frame) {
         setInvalid(*w, rect ? toGfx(*rect) : gfx::Rect{0, 0, w->pos.cx, w->pos.cy}, false);
         // A window that paints at once may destroy itself while painting.
-        if (!(w = find(hwnd))) return true;
+        if (!(w = find(hwnd)))
+            return true;
     }
     if (children || w->frame) {
         const std::vector<Hwnd> list = w->children;
         for (Hwnd c : list) {
             Window* cw = find(c);
-            if (!cw || cw->menu) continue;
+            if (!cw || cw->menu)
+                continue;
             std::optional<Rect> inner;
-            if (rect) inner = Rect{rect->left - cw->pos.x, rect->bottom - cw->pos.y, rect->right - cw->pos.x, rect->top - cw->pos.y};
+            if (rect)
+                inner = Rect{rect->left - cw->pos.x, rect->bottom - cw->pos.y, rect->right - cw->pos.x,
+                             rect->top - cw->pos.y};
             invalidateRect(c, inner, children);
         }
     }
-    if (Window* again = find(hwnd); again && again->frame) repaintFrame(*again);
+    if (Window* again = find(hwnd); again && again->frame)
+        repaintFrame(*again);
     return true;
 }
 
 bool validateRect(Hwnd hwnd, const std::optional<Rect>& rect)
 {
     Window* w = findOrError(hwnd, "validateRect");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (!rect || !w->invalid) {
         w->invalid.reset();
         w->needErase = false;
@@ -68,14 +77,16 @@ bool validateRect(Hwnd hwnd, const std::optional<Rect>& rect)
 Rect updateRect(Hwnd hwnd)
 {
     Window* w = find(hwnd);
-    if (!w || !w->invalid) return {};
+    if (!w || !w->invalid)
+        return {};
     return fromGfx(*w->invalid);
 }
 
 Rect beginPaint(Hwnd hwnd)
 {
     Window* w = findOrError(hwnd, "beginPaint");
-    if (!w) return {};
+    if (!w)
+        return {};
     w->painting = true;
     w->paintedThisDispatch = true;
     // Painting takes the update area: what is invalidated while painting
@@ -86,7 +97,8 @@ Rect beginPaint(Hwnd hwnd)
     w->needErase = false;
     if (erase && !r.empty()) {
         if (callProc(*w, Msg::EraseBackground, 0, mpFromPointer(&r)) != 0) {
-            if (Window* again = find(hwnd); again && again->surface) again->surface->fillRect(toGfx(r), gfx::colour::kWhite);
+            if (Window* again = find(hwnd); again && again->surface)
+                again->surface->fillRect(toGfx(r), gfx::colour::kWhite);
         }
     }
     return r;
@@ -95,7 +107,8 @@ Rect beginPaint(Hwnd hwnd)
 bool endPaint(Hwnd hwnd)
 {
     Window* w = findOrError(hwnd, "endPaint");
-    if (!w) return false;
+    if (!w)
+        return false;
     const bool was = w->painting;
     w->painting = false;
     if (!was) {
@@ -108,11 +121,13 @@ bool endPaint(Hwnd hwnd)
 bool updateWindow(Hwnd hwnd)
 {
     Window* w = findOrError(hwnd, "updateWindow");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (w->invalid && !w->painting && isWindowVisible(hwnd)) {
         w->paintedThisDispatch = false;
         callProc(*w, Msg::Paint, 0, 0);
-        if (Window* again = find(hwnd); again && !again->paintedThisDispatch) again->invalid.reset();
+        if (Window* again = find(hwnd); again && !again->paintedThisDispatch)
+            again->invalid.reset();
     }
     return true;
 }

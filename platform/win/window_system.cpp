@@ -19,7 +19,8 @@ using namespace win;
 Size desktopSize()
 {
     State& s = state();
-    if (s.desktop) return *s.desktop;
+    if (s.desktop)
+        return *s.desktop;
     if (QGuiApplication::instance()) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect g = screen->geometry();
@@ -32,14 +33,16 @@ Size desktopSize()
 Size screenResolution()
 {
     State& s = state();
-    if (s.resolution) return *s.resolution;
+    if (s.resolution)
+        return *s.resolution;
     if (QGuiApplication::instance()) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             // Pels are logical pixels: a scaled screen has fewer of them per metre.
             const double ratio = std::max(1.0, screen->devicePixelRatio());
             const int x = int(screen->physicalDotsPerInchX() / ratio * 10000.0 / 254.0 + 0.5);
             const int y = int(screen->physicalDotsPerInchY() / ratio * 10000.0 / 254.0 + 0.5);
-            if (x > 0 && y > 0) return {x, y};
+            if (x > 0 && y > 0)
+                return {x, y};
         }
     }
     return {3780, 3780};
@@ -50,7 +53,8 @@ Size iconSize() { return {32, 32}; }
 int cursorBlinkMilliseconds()
 {
     int flash = QApplication::instance() ? QApplication::cursorFlashTime() : 1000;
-    if (flash <= 0) flash = 1000;
+    if (flash <= 0)
+        flash = 1000;
     return std::max(100, flash / 2);
 }
 
@@ -76,7 +80,8 @@ Pointer setPointer(Pointer pointer)
         case Pointer::Move: shape = Qt::SizeAllCursor; break;
         }
         if (pointer == Pointer::Arrow) {
-            while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+            while (QGuiApplication::overrideCursor())
+                QGuiApplication::restoreOverrideCursor();
         } else if (QGuiApplication::overrideCursor()) {
             QGuiApplication::changeOverrideCursor(QCursor(shape));
         } else {

@@ -29,19 +29,22 @@ void setHostedTextHook(HostedTextHook hook) { hostedTextHook() = std::move(hook)
 bool setWindowText(Hwnd hwnd, std::string_view text)
 {
     Window* w = findOrError(hwnd, "setWindowText");
-    if (!w) return false;
+    if (!w)
+        return false;
     // A frame shows its text in the title bar: only a new text repaints it,
     // and only the bar (a clock sets its title every minute).
     const bool changed = w->text != text;
     w->text = std::string(text);
-    if (w->frame && changed) repaintFrameTitle(*w);
+    if (w->frame && changed)
+        repaintFrameTitle(*w);
     if (w->hosted && !w->showingText && hostedTextHook()) {
         // The widget may store back what it holds (and the hook may destroy
         // the window): the text is passed as a copy, the window found again.
         const std::string shown = w->text;
         w->showingText = true;
         hostedTextHook()(hwnd, shown);
-        if (Window* again = find(hwnd)) again->showingText = false;
+        if (Window* again = find(hwnd))
+            again->showingText = false;
     }
     return true;
 }
@@ -55,14 +58,16 @@ std::string windowText(Hwnd hwnd)
 bool setWindowWord(Hwnd hwnd, int index, std::intptr_t value)
 {
     Window* w = findOrError(hwnd, "setWindowWord");
-    if (!w) return false;
+    if (!w)
+        return false;
     if (index == kWindowUserWord) {
         w->userWord = value;
         return true;
     }
     if (index < 0 || std::size_t(index) >= w->words.size()) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "setWindowWord: index %d outside the %zu words of the class", index, w->words.size());
+        std::snprintf(buf, sizeof buf, "setWindowWord: index %d outside the %zu words of the class", index,
+                      w->words.size());
         setLastError(buf);
         return false;
     }
@@ -73,11 +78,14 @@ bool setWindowWord(Hwnd hwnd, int index, std::intptr_t value)
 std::intptr_t windowWord(Hwnd hwnd, int index)
 {
     Window* w = findOrError(hwnd, "windowWord");
-    if (!w) return 0;
-    if (index == kWindowUserWord) return w->userWord;
+    if (!w)
+        return 0;
+    if (index == kWindowUserWord)
+        return w->userWord;
     if (index < 0 || std::size_t(index) >= w->words.size()) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "windowWord: index %d outside the %zu words of the class", index, w->words.size());
+        std::snprintf(buf, sizeof buf, "windowWord: index %d outside the %zu words of the class", index,
+                      w->words.size());
         setLastError(buf);
         return 0;
     }
@@ -87,7 +95,8 @@ std::intptr_t windowWord(Hwnd hwnd, int index)
 WindowProc subclassWindow(Hwnd hwnd, WindowProc proc)
 {
     Window* w = findOrError(hwnd, "subclassWindow");
-    if (!w || !proc) return {};
+    if (!w || !proc)
+        return {};
     std::swap(w->proc, proc);
     return proc;
 }

@@ -14,8 +14,10 @@ namespace {
 
 void sendFocusChange(Hwnd from, Hwnd to)
 {
-    if (Window* o = find(from)) callProc(*o, Msg::SetFocus, mpFromHwnd(to), 0);
-    if (Window* n = find(to)) callProc(*n, Msg::SetFocus, mpFromHwnd(from), 1);
+    if (Window* o = find(from))
+        callProc(*o, Msg::SetFocus, mpFromHwnd(to), 0);
+    if (Window* n = find(to))
+        callProc(*n, Msg::SetFocus, mpFromHwnd(from), 1);
 }
 
 }  // namespace
@@ -23,14 +25,16 @@ void sendFocusChange(Hwnd from, Hwnd to)
 bool insideIcon(const Window& w)
 {
     for (Window* p = find(w.parent); p; p = find(p->parent))
-        if (p->frame) return p->frame->minimised && p->frame->client != w.handle;
+        if (p->frame)
+            return p->frame->minimised && p->frame->client != w.handle;
     return false;
 }
 
 bool inputEnabled(Hwnd hwnd)
 {
     for (Window* w = find(hwnd); w; w = find(w->parent))
-        if (!w->enabled) return false;
+        if (!w->enabled)
+            return false;
     return find(hwnd) != nullptr;
 }
 
@@ -47,26 +51,32 @@ void invalidateTree(Window& w)
     const Hwnd h = w.handle;
     setInvalid(w, {0, 0, w.pos.cx, w.pos.cy}, true);
     Window* again = find(h);
-    if (!again) return;
+    if (!again)
+        return;
     const std::vector<Hwnd> children = again->children;
     for (Hwnd c : children)
-        if (Window* cw = find(c); cw && cw->visible) invalidateTree(*cw);
+        if (Window* cw = find(c); cw && cw->visible)
+            invalidateTree(*cw);
 }
 }  // namespace
 
 bool showWindow(Hwnd hwnd, bool show)
 {
     Window* w = findOrError(hwnd, "showWindow");
-    if (!w) return false;
-    if (w->visible == show) return true;
+    if (!w)
+        return false;
+    if (w->visible == show)
+        return true;
     w->visible = show;
     if (w->frame && w->frame->minimised) {
-        if (w->frame->icon) w->frame->icon->setVisible(show);
+        if (w->frame->icon)
+            w->frame->icon->setVisible(show);
     } else if (w->widget) {
         w->widget->setVisible(show && !insideIcon(*w));
     }
     callProc(*w, Msg::Show, mpFromBool(show), 0);
-    if (Window* again = find(hwnd); again && show) invalidateTree(*again);
+    if (Window* again = find(hwnd); again && show)
+        invalidateTree(*again);
     if (!show && find(hwnd)) {
         State& s = state();
         if (s.active == hwnd)
@@ -80,19 +90,24 @@ bool showWindow(Hwnd hwnd, bool show)
 bool isWindowVisible(Hwnd hwnd)
 {
     Window* w = find(hwnd);
-    if (!w) return false;
+    if (!w)
+        return false;
     for (; w; w = find(w->parent))
-        if (!w->visible) return false;
+        if (!w->visible)
+            return false;
     return true;
 }
 
 bool enableWindow(Hwnd hwnd, bool enable)
 {
     Window* w = findOrError(hwnd, "enableWindow");
-    if (!w) return false;
-    if (w->enabled == enable) return true;
+    if (!w)
+        return false;
+    if (w->enabled == enable)
+        return true;
     w->enabled = enable;
-    if (w->hosted && w->widget) w->widget->setEnabled(enable);
+    if (w->hosted && w->widget)
+        w->widget->setEnabled(enable);
     callProc(*w, Msg::Enable, mpFromBool(enable), 0);
     return true;
 }
@@ -106,8 +121,10 @@ bool isWindowEnabled(Hwnd hwnd)
 bool setFocus(Hwnd hwnd)
 {
     State& s = state();
-    if (hwnd && !findOrError(hwnd, "setFocus")) return false;
-    if (hwnd == s.focus) return true;
+    if (hwnd && !findOrError(hwnd, "setFocus"))
+        return false;
+    if (hwnd == s.focus)
+        return true;
     // Taking the focus activates the window's top-level window.
     if (hwnd) {
         activate(topLevelOf(hwnd));
@@ -115,7 +132,8 @@ bool setFocus(Hwnd hwnd)
             fail("setFocus", "the window was destroyed while it was being activated");
             return false;
         }
-        if (hwnd == s.focus) return true;
+        if (hwnd == s.focus)
+            return true;
     }
     const Hwnd old = s.focus;
     s.focus = hwnd;
@@ -133,7 +151,8 @@ Hwnd focusWindow() { return state().focus; }
 
 bool setCapture(Hwnd hwnd)
 {
-    if (hwnd && !findOrError(hwnd, "setCapture")) return false;
+    if (hwnd && !findOrError(hwnd, "setCapture"))
+        return false;
     state().capture = hwnd;
     return true;
 }

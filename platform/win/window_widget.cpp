@@ -2,8 +2,8 @@
 // turns Qt's mouse and key events into queued messages.
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -33,20 +33,23 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (takeTabKeys(this, e)) return true;
+        if (takeTabKeys(this, e))
+            return true;
         return QWidget::event(e);
     }
 
     void paintEvent(QPaintEvent* e) override
     {
         Window* w = win::find(m_hwnd);
-        if (!w || !w->surface) return;
+        if (!w || !w->surface)
+            return;
         QPainter p(this);
         const QImage& image = gfx::surfaceImage(*w->surface);
         // The image is opaque: only what lies beyond it (while the widget
         // is larger than its window) needs a background.
         const QRect r = e->rect();
-        if (!image.rect().contains(r)) p.fillRect(r, Qt::white);
+        if (!image.rect().contains(r))
+            p.fillRect(r, Qt::white);
         p.drawImage(r.topLeft(), image, r);
     }
 
@@ -62,7 +65,8 @@ private:
     void mouse(QMouseEvent* e, int kind)
     {
         Window* w = win::find(m_hwnd);
-        if (!w) return;
+        if (!w)
+            return;
         // A minimised frame's client sits in the icon: a drag moves the
         // icon, a click opens the system menu, a double click restores.
         if (Window* p = win::find(w->parent); p && p->frame && p->frame->minimised && p->frame->client == m_hwnd) {
@@ -84,18 +88,25 @@ private:
         Msg msg = Msg::MouseMove;
         if (kind != 3) {
             int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 0;
-            if (!button) return;
+            if (!button)
+                return;
             static constexpr Msg kMsgs[2][3] = {
                 {Msg::Button1Down, Msg::Button1Up, Msg::Button1DoubleClick},
                 {Msg::Button2Down, Msg::Button2Up, Msg::Button2DoubleClick},
             };
             msg = kMsgs[button - 1][kind];
         }
-        if (!inputEnabled(target)) return;
+        if (!inputEnabled(target))
+            return;
         if (kind == 0 || kind == 2) {
-            if (const Hwnd frame = frameOf(target)) postTask([frame] { cancelMenuTracking(frame); });
+            if (const Hwnd frame = frameOf(target))
+                postTask([frame] { cancelMenuTracking(frame); });
             const Hwnd top = topLevelOf(target);
-            if (top && top != activeWindow()) postTask([top] { if (platform::isWindow(top)) setActiveWindow(top); });
+            if (top && top != activeWindow())
+                postTask([top] {
+                    if (platform::isWindow(top))
+                        setActiveWindow(top);
+                });
         }
         postInput(target, msg, mpFromSShorts(at.x, at.y), mouseFlags(e->modifiers()));
     }
@@ -103,12 +114,14 @@ private:
     void iconMouse(Hwnd frame, QMouseEvent* e, int kind)
     {
         Window* f = win::find(frame);
-        if (!f || !f->frame || !f->frame->icon || !inputEnabled(frame)) return;
+        if (!f || !f->frame || !f->frame->icon || !inputEnabled(frame))
+            return;
         QWidget* icon = f->frame->icon;
         const QPoint global = e->globalPosition().toPoint();
         switch (kind) {
         case 0:
-            if (e->button() != Qt::LeftButton) return;
+            if (e->button() != Qt::LeftButton)
+                return;
             m_iconPress = global;
             m_iconStart = icon->pos();
             m_iconDragging = false;
@@ -116,23 +129,27 @@ private:
             break;
         case 3:
             if (!m_iconPressed || m_iconDragging || (global - m_iconPress).manhattanLength() < 4) {
-                if (m_iconDragging && !m_iconSystemMove) icon->move(m_iconStart + global - m_iconPress);
+                if (m_iconDragging && !m_iconSystemMove)
+                    icon->move(m_iconStart + global - m_iconPress);
                 return;
             }
             m_iconDragging = true;
             m_iconSystemMove = icon->windowHandle() && icon->windowHandle()->startSystemMove();
             break;
         case 1:
-            if (e->button() != Qt::LeftButton) return;
+            if (e->button() != Qt::LeftButton)
+                return;
             if (m_iconPressed && !m_iconDragging) {
                 // The first click of a double click must not open the menu.
                 ++m_iconClicks;
                 const int clicks = m_iconClicks;
                 QTimer::singleShot(doubleClickMilliseconds(), this, [this, frame, clicks] {
-                    if (clicks != m_iconClicks) return;
+                    if (clicks != m_iconClicks)
+                        return;
                     postTask([frame] {
                         if (platform::isWindow(frame) && isMinimised(frame))
-                            if (Hwnd sys = systemMenu(frame)) openMenuPopup(frame, sys, -1, 0, 0);
+                            if (Hwnd sys = systemMenu(frame))
+                                openMenuPopup(frame, sys, -1, 0, 0);
                     });
                 });
             }
@@ -140,10 +157,14 @@ private:
             m_iconDragging = false;
             break;
         case 2:
-            if (e->button() != Qt::LeftButton) return;
-            ++m_iconClicks;   // cancels the pending menu
+            if (e->button() != Qt::LeftButton)
+                return;
+            ++m_iconClicks;  // cancels the pending menu
             m_iconPressed = false;
-            postTask([frame] { if (platform::isWindow(frame)) restoreWindow(frame); });
+            postTask([frame] {
+                if (platform::isWindow(frame))
+                    restoreWindow(frame);
+            });
             break;
         }
     }

@@ -10,16 +10,14 @@ namespace kssync {
 
 namespace {
 
-constexpr const char* kCalendarQuery =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<C:calendar-query xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">\n"
-    " <D:prop><D:getetag/><C:calendar-data/></D:prop>\n"
-    " <C:filter><C:comp-filter name=\"VCALENDAR\"/></C:filter>\n"
-    "</C:calendar-query>\n";
+constexpr const char* kCalendarQuery = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                       "<C:calendar-query xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">\n"
+                                       " <D:prop><D:getetag/><C:calendar-data/></D:prop>\n"
+                                       " <C:filter><C:comp-filter name=\"VCALENDAR\"/></C:filter>\n"
+                                       "</C:calendar-query>\n";
 
-constexpr const char* kEtagQuery =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:getetag/></D:prop></D:propfind>\n";
+constexpr const char* kEtagQuery = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                   "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:getetag/></D:prop></D:propfind>\n";
 
 DavResult outcomeOf(const platform::HttpResponse& r, const std::string& what)
 {
@@ -66,7 +64,8 @@ DavResult outcomeOf(const platform::HttpResponse& r, const std::string& what)
 CalDavClient::CalDavClient(std::string collectionUrl, Credentials credentials, int timeoutMs)
     : m_url(std::move(collectionUrl)), m_credentials(std::move(credentials)), m_timeoutMs(timeoutMs)
 {
-    if (m_url.empty() || m_url.back() != '/') m_url += '/';
+    if (m_url.empty() || m_url.back() != '/')
+        m_url += '/';
     const std::size_t scheme = m_url.find("://");
     const std::size_t slash = scheme == std::string::npos ? std::string::npos : m_url.find('/', scheme + 3);
     m_origin = slash == std::string::npos ? m_url : m_url.substr(0, slash);
@@ -77,7 +76,8 @@ std::string CalDavClient::hrefFor(const std::string& name) const { return m_path
 
 std::string CalDavClient::urlOf(const std::string& href) const
 {
-    if (href.find("://") != std::string::npos) return href;
+    if (href.find("://") != std::string::npos)
+        return href;
     return m_origin + (href.empty() || href[0] != '/' ? m_path : "") + href;
 }
 
@@ -93,7 +93,8 @@ DavResult CalDavClient::listObjects(std::vector<CalendarObject>& objects)
     req.timeoutMs = m_timeoutMs;
     const platform::HttpResponse r = platform::sendHttpRequest(req);
     DavResult out = outcomeOf(r, "the calendar");
-    if (out.outcome != DavOutcome::Ok) return out;
+    if (out.outcome != DavOutcome::Ok)
+        return out;
     const auto parsed = platform::parseMultistatus(r.body);
     if (!parsed) {
         out.outcome = DavOutcome::Failed;
@@ -102,9 +103,11 @@ DavResult CalDavClient::listObjects(std::vector<CalendarObject>& objects)
     }
     const std::string self = platform::davPath(m_url);
     for (const platform::DavResponse& d : *parsed) {
-        if (d.status != 200 || platform::davPath(d.href) == self) continue;
+        if (d.status != 200 || platform::davPath(d.href) == self)
+            continue;
         const auto data = d.properties.find("urn:ietf:params:xml:ns:caldav calendar-data");
-        if (data == d.properties.end()) continue;
+        if (data == d.properties.end())
+            continue;
         const auto etag = d.properties.find("DAV: getetag");
         objects.push_back({d.href, etag == d.properties.end() ? std::string() : etag->second, data->second});
     }
@@ -117,8 +120,10 @@ DavResult CalDavClient::putObject(const std::string& href, const std::string& da
     req.method = "PUT";
     req.url = urlOf(href);
     req.headers = {{"Content-Type", "text/calendar; charset=utf-8"}};
-    if (ifMatch.empty()) req.headers["If-None-Match"] = "*";
-    else req.headers["If-Match"] = ifMatch;
+    if (ifMatch.empty())
+        req.headers["If-None-Match"] = "*";
+    else
+        req.headers["If-Match"] = ifMatch;
     req.body = data;
     req.user = m_credentials.user;
     req.password = m_credentials.password;
@@ -126,7 +131,8 @@ DavResult CalDavClient::putObject(const std::string& href, const std::string& da
     DavResult out = outcomeOf(platform::sendHttpRequest(req), href);
     if (out.outcome == DavOutcome::Ok && out.etag.empty()) {
         const DavResult etag = fetchEtag(href);
-        if (etag.outcome == DavOutcome::Ok) out.etag = etag.etag;
+        if (etag.outcome == DavOutcome::Ok)
+            out.etag = etag.etag;
     }
     return out;
 }
@@ -136,7 +142,8 @@ DavResult CalDavClient::deleteObject(const std::string& href, const std::string&
     platform::HttpRequest req;
     req.method = "DELETE";
     req.url = urlOf(href);
-    if (!ifMatch.empty()) req.headers["If-Match"] = ifMatch;
+    if (!ifMatch.empty())
+        req.headers["If-Match"] = ifMatch;
     req.user = m_credentials.user;
     req.password = m_credentials.password;
     req.timeoutMs = m_timeoutMs;
@@ -155,13 +162,15 @@ DavResult CalDavClient::fetchEtag(const std::string& href)
     req.timeoutMs = m_timeoutMs;
     const platform::HttpResponse r = platform::sendHttpRequest(req);
     DavResult out = outcomeOf(r, href);
-    if (out.outcome != DavOutcome::Ok) return out;
+    if (out.outcome != DavOutcome::Ok)
+        return out;
     const auto parsed = platform::parseMultistatus(r.body);
     out.etag.clear();
     if (parsed)
         for (const platform::DavResponse& d : *parsed) {
             const auto e = d.properties.find("DAV: getetag");
-            if (e != d.properties.end()) out.etag = e->second;
+            if (e != d.properties.end())
+                out.etag = e->second;
         }
     return out;
 }

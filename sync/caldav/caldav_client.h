@@ -16,24 +16,24 @@ struct Credentials {
 };
 
 struct CalendarObject {
-    std::string href;   // path on the server, as the server writes it
+    std::string href;  // path on the server, as the server writes it
     std::string etag;
-    std::string data;   // the iCalendar text
+    std::string data;  // the iCalendar text
 };
 
 enum class DavOutcome {
     Ok,
-    NoAnswer,          // server down, refused, timed out, TLS
-    Unauthorized,      // 401 or 403
-    PreconditionFailed,// 412: the object changed (or appeared) on the server
-    NotFound,          // 404
-    Failed,            // another status or an unreadable answer
+    NoAnswer,            // server down, refused, timed out, TLS
+    Unauthorized,        // 401 or 403
+    PreconditionFailed,  // 412: the object changed (or appeared) on the server
+    NotFound,            // 404
+    Failed,              // another status or an unreadable answer
 };
 
 struct DavResult {
     DavOutcome outcome = DavOutcome::Failed;
-    std::string message;    // for the user
-    std::string etag;       // of a PUT, when the server sent it
+    std::string message;  // for the user
+    std::string etag;     // of a PUT, when the server sent it
 };
 
 class CalDavClient {
@@ -54,9 +54,9 @@ public:
 private:
     std::string urlOf(const std::string& href) const;
 
-    std::string m_url;      // ends in "/"
-    std::string m_origin;   // scheme://host[:port]
-    std::string m_path;     // collection path, ends in "/"
+    std::string m_url;     // ends in "/"
+    std::string m_origin;  // scheme://host[:port]
+    std::string m_path;    // collection path, ends in "/"
     Credentials m_credentials;
     int m_timeoutMs;
 };

@@ -57,7 +57,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
         }
         auto value = [&](const std::string& longName, const std::string& shortName, std::string& into) -> int {
             if (a == longName || (!shortName.empty() && a == shortName)) {
-                if (i + 1 >= args.size()) return -1;
+                if (i + 1 >= args.size())
+                    return -1;
                 into = args[++i];
                 return 1;
             }
@@ -76,7 +77,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
         if ((r = value("--user", "-u", o.user)) || (r = value("--password-file", "", o.passwordFile)) ||
             (r = value("--diary", "", o.diary)) || (r = value("--todo", "", o.todo)) ||
             (r = value("--timeout", "", timeout))) {
-            if (r < 0) return fail("option '" + a + "' needs a value");
+            if (r < 0)
+                return fail("option '" + a + "' needs a value");
             if (!timeout.empty()) {
                 if (timeout.size() > 4 || timeout.find_first_not_of("0123456789") != std::string::npos ||
                     std::stoi(timeout) < 1)
@@ -103,9 +105,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
             operands.push_back(a);
         }
     }
-    if (operands.size() != 1) return fail(operands.empty() ? "no server URL given" : "more than one URL given");
+    if (operands.size() != 1)
+        return fail(operands.empty() ? "no server URL given" : "more than one URL given");
     o.url = operands[0];
-    if (o.noTodo && !o.todo.empty()) return fail("--todo and --no-todo together");
+    if (o.noTodo && !o.todo.empty())
+        return fail("--todo and --no-todo together");
     p.ok = true;
     return p;
 }
@@ -113,13 +117,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
 std::string urlHost(const std::string& url)
 {
     const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return {};
+    if (scheme == std::string::npos)
+        return {};
     std::string authority = url.substr(scheme + 3, url.find_first_of("/?#", scheme + 3) - (scheme + 3));
     const std::size_t at = authority.rfind('@');
-    if (at != std::string::npos) authority.erase(0, at + 1);
+    if (at != std::string::npos)
+        authority.erase(0, at + 1);
     std::string host;
-    if (!authority.empty() && authority[0] == '[') host = authority.substr(1, authority.find(']') - 1);
-    else host = authority.substr(0, authority.find(':'));
+    if (!authority.empty() && authority[0] == '[')
+        host = authority.substr(1, authority.find(']') - 1);
+    else
+        host = authority.substr(0, authority.find(':'));
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
     return host;
 }
@@ -130,13 +138,15 @@ std::string checkUrl(const std::string& url, bool allowHttp)
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool https = lower.rfind("https://", 0) == 0;
     const bool http = lower.rfind("http://", 0) == 0;
-    if (!https && !http) return "the URL must begin with https:// (or http:// for this machine)";
+    if (!https && !http)
+        return "the URL must begin with https:// (or http:// for this machine)";
     const std::size_t start = url.find("://") + 3;
     const std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
     if (authority.find('@') != std::string::npos)
         return "the URL must not hold a user name or password; use --user and the secret service or --password-file";
     const std::string host = urlHost(url);
-    if (host.empty()) return "the URL names no server";
+    if (host.empty())
+        return "the URL names no server";
     if (http && !allowHttp) {
         // 127.0.0.0/8 as a numeric address only: "127.example.org" is a name.
         const bool numeric127 = host.rfind("127.", 0) == 0 &&

@@ -12,13 +12,13 @@ enum class Command { Sync, Help, Version };
 
 struct Options {
     Command command = Command::Sync;
-    std::string url;            // the calendar collection
+    std::string url;  // the calendar collection
     std::string user;
     std::string passwordFile;
     std::string diary = "KESTREL.$D$";
-    std::string todo;           // empty: the diary's NAME.$T$ when it exists
+    std::string todo;  // empty: the diary's NAME.$T$ when it exists
     bool noTodo = false;
-    bool allowHttp = false;     // plain http to a host other than this machine
+    bool allowHttp = false;  // plain http to a host other than this machine
     int timeoutSeconds = 20;
 };
 

@@ -29,16 +29,19 @@ struct DataPath {
 DataPath splitPath(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
+    if (slash == std::string::npos)
+        return {".", path};
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 bool endsWith(const std::string& s, const char* ext)
 {
     const std::string e = ext;
-    if (s.size() <= e.size()) return false;
+    if (s.size() <= e.size())
+        return false;
     for (std::size_t i = 0; i < e.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(s[s.size() - e.size() + i])) != e[i]) return false;
+        if (std::toupper(static_cast<unsigned char>(s[s.size() - e.size() + i])) != e[i])
+            return false;
     return true;
 }
 
@@ -55,7 +58,8 @@ exchange::LineForm lineForm()
 
 void print(std::ostream& err, const char* what, const std::vector<std::string>& lines)
 {
-    for (const std::string& l : lines) err << "kssync: " << what << l << "\n";
+    for (const std::string& l : lines)
+        err << "kssync: " << what << l << "\n";
 }
 
 }  // namespace
@@ -112,7 +116,8 @@ int runKssync(const Options& o, std::ostream& out, std::ostream& err)
         return 1;
     }
     std::string url = o.url;
-    if (url.back() != '/') url += '/';
+    if (url.back() != '/')
+        url += '/';
     if (!state.collectionUrl.empty() && state.collectionUrl != url) {
         err << "kssync: " << diary.name << " is kept in step with " << state.collectionUrl
             << "; give that URL, or move " << StateFile::nameFor(diary.name) << " away to start afresh with " << url
@@ -140,8 +145,10 @@ int runKssync(const Options& o, std::ostream& out, std::ostream& err)
     // The to-do file is synced when it is there or the server has tasks.
     if (!report.stopped && !todoName.empty()) {
         bool tasks = platform::fileExists(todoName);
-        for (const ServerItem& item : items) tasks = tasks || item.kind == ItemKind::Task;
-        if (tasks) syncToDo({todoName, foundation::readNationalFormats()}, client, items, state, report);
+        for (const ServerItem& item : items)
+            tasks = tasks || item.kind == ItemKind::Task;
+        if (tasks)
+            syncToDo({todoName, foundation::readNationalFormats()}, client, items, state, report);
     }
     std::string saveError;
     const bool saved = stateFile.save(state, saveError);
@@ -150,14 +157,18 @@ int runKssync(const Options& o, std::ostream& out, std::ostream& err)
     print(err, "left on the server: ", report.leftOnServer);
     print(err, "", report.notes);
     print(err, "", report.errors);
-    if (!saved) err << "kssync: " << saveError << "\n";
+    if (!saved)
+        err << "kssync: " << saveError << "\n";
     out << "kssync: " << report.uploaded << " sent, " << report.deletedOnServer << " deleted on the server, "
         << report.downloaded << " received, " << report.deletedLocally << " deleted here";
-    if (!report.conflicts.empty()) out << ", " << report.conflicts.size() << " in conflict (both kept)";
-    if (!report.leftOnServer.empty()) out << ", " << report.leftOnServer.size() << " left on the server";
+    if (!report.conflicts.empty())
+        out << ", " << report.conflicts.size() << " in conflict (both kept)";
+    if (!report.leftOnServer.empty())
+        out << ", " << report.leftOnServer.size() << " left on the server";
     out << (report.stopped ? "; stopped\n" : "\n");
     bool damaged = false;
-    for (const ServerItem& item : items) damaged = damaged || item.kind == ItemKind::Damaged;
+    for (const ServerItem& item : items)
+        damaged = damaged || item.kind == ItemKind::Damaged;
     return report.stopped || !report.errors.empty() || !report.leftOnServer.empty() || damaged || !saved ? 1 : 0;
 }
 

@@ -25,7 +25,7 @@ struct LocalEntry {
     exchange::DiaryEntry entry;
     std::string date;
     std::uint64_t hash = 0;
-    bool handled = false;   // taken care of by a state item or a match
+    bool handled = false;  // taken care of by a state item or a match
 };
 
 std::uint64_t lineHash(const std::string& date, const organiser::DiaryLine& line)
@@ -87,7 +87,7 @@ std::string eventText(const exchange::DiaryEntry& entry, const std::string& uid)
 struct Upload {
     int record = 0;
     std::string href;
-    std::string ifMatch;   // empty: a new object
+    std::string ifMatch;  // empty: a new object
     std::string uid;
 };
 
@@ -101,7 +101,7 @@ enum class LocalKind { Replace, Free, Add };
 
 struct LocalChange {
     LocalKind kind = LocalKind::Add;
-    int record = -1;               // Replace, Free
+    int record = -1;                   // Replace, Free
     const ServerItem* item = nullptr;  // Replace, Add
 };
 
@@ -110,7 +110,8 @@ struct LocalChange {
 void forget(SyncState& state, int record, const std::string& href)
 {
     const auto it = state.diary.find(record);
-    if (it != state.diary.end() && it->second.href == href) state.diary.erase(it);
+    if (it != state.diary.end() && it->second.href == href)
+        state.diary.erase(it);
 }
 
 }  // namespace
@@ -145,7 +146,8 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
     std::map<std::string, int> dayCounts;
     if (platform::fileExists(setup.diaryName)) {
         const exchange::DiaryReadResult read = exchange::readDiaryEntries(setup.diaryName, setup.form.afterNoon);
-        for (const std::string& w : read.warnings) report.notes.push_back(platform::cp437::toUtf8(w));
+        for (const std::string& w : read.warnings)
+            report.notes.push_back(platform::cp437::toUtf8(w));
         if (!read.ok) {
             report.stop(platform::cp437::toUtf8(read.error) + "; nothing synced");
             return;
@@ -161,7 +163,8 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
     }
     std::map<std::string, const ServerItem*> byPath;
     for (const ServerItem& item : items)
-        if (item.kind != ItemKind::Task) byPath[item.path] = &item;
+        if (item.kind != ItemKind::Task)
+            byPath[item.path] = &item;
     std::map<std::string, bool> referenced;
 
     std::vector<ServerDelete> deletes;
@@ -181,10 +184,12 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
             // stay as they are (a damaged object is reported by the run).
             if (theirs->kind != ItemKind::Damaged)
                 report.errors.push_back(describe(*theirs) + ": " + theirs->why + " on the server; left as it is");
-            if (mine) mine->handled = true;
+            if (mine)
+                mine->handled = true;
             continue;
         }
-        if (mine) mine->handled = true;
+        if (mine)
+            mine->handled = true;
         ItemSides sides;
         sides.localPresent = mine != nullptr;
         sides.localChanged = !mine || mine->hash != synced.hash;
@@ -221,29 +226,35 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
             break;
         }
     }
-    for (const auto& [record, href] : forgets) forget(state, record, href);
+    for (const auto& [record, href] : forgets)
+        forget(state, record, href);
 
     // Objects new on the server: an entry already here unsynced (the same
     // line on the same date) is linked to it, the others are added.
     for (const ServerItem& item : items) {
-        if (item.kind == ItemKind::Task || referenced.count(item.path)) continue;
+        if (item.kind == ItemKind::Task || referenced.count(item.path))
+            continue;
         if (item.kind != ItemKind::Event) {
-            if (item.kind != ItemKind::Damaged) report.leftOnServer.push_back(describe(item) + ": " + item.why);
+            if (item.kind != ItemKind::Damaged)
+                report.leftOnServer.push_back(describe(item) + ": " + item.why);
             continue;
         }
         const std::string date = dateKey(item.entry.day, item.entry.month, item.entry.year);
         bool linked = false;
         for (auto& [record, l] : local) {
-            if (l.handled || l.date != date || !(l.entry.line == item.entry.line)) continue;
+            if (l.handled || l.date != date || !(l.entry.line == item.entry.line))
+                continue;
             l.handled = true;
             state.diary[record] = {l.date, l.hash, item.object.href, item.object.etag};
             linked = true;
             break;
         }
-        if (!linked) changes.push_back({LocalKind::Add, -1, &item});
+        if (!linked)
+            changes.push_back({LocalKind::Add, -1, &item});
     }
     for (const auto& [record, l] : local)
-        if (!l.handled) uploads.push_back({record, {}, {}, {}});
+        if (!l.handled)
+            uploads.push_back({record, {}, {}, {}});
 
     // The server first; a failure stops the run before the diary changes.
     for (const ServerDelete& d : deletes) {
@@ -261,19 +272,22 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
             u.uid = newUid();
             u.href = client.hrefFor(u.uid.substr(0, u.uid.find('@')) + ".ics");
         }
-        if (u.uid.empty()) u.uid = newUid();
+        if (u.uid.empty())
+            u.uid = newUid();
         const DavResult r = client.putObject(u.href, eventText(l.entry, u.uid), u.ifMatch);
         if (r.outcome != DavOutcome::Ok) {
             report.stop(r.outcome == DavOutcome::PreconditionFailed
-                            ? describe(l.date, l.entry.line) + ": changed on the server since it was read (412); nothing "
-                                                               "changed here, run kssync again"
+                            ? describe(l.date, l.entry.line) +
+                                  ": changed on the server since it was read (412); nothing "
+                                  "changed here, run kssync again"
                             : r.message);
             return;
         }
         state.diary[u.record] = {l.date, l.hash, u.href, r.etag};
         ++report.uploaded;
     }
-    if (changes.empty()) return;
+    if (changes.empty())
+        return;
 
     // Then the diary, in one write.
     organiser::DiaryRecordWriter writer(store);
@@ -287,7 +301,8 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
                     "kssync again");
         return;
     }
-    std::stable_partition(changes.begin(), changes.end(), [](const LocalChange& c) { return c.kind == LocalKind::Free; });
+    std::stable_partition(changes.begin(), changes.end(),
+                          [](const LocalChange& c) { return c.kind == LocalKind::Free; });
     std::map<int, SyncedItem> written;  // record -> state, once the file is written
     std::vector<std::pair<int, std::string>> freed;
     bool full = false;
@@ -341,14 +356,17 @@ void syncDiary(const DiarySetup& setup, CalDavClient& client, const std::vector<
         ++dayCounts[date];
         written[record] = {date, lineHash(date, e.line), item.object.href, item.object.etag};
         ++report.downloaded;
-        for (const std::string& n : item.notes) report.notes.push_back(n);
+        for (const std::string& n : item.notes)
+            report.notes.push_back(n);
     }
     if (!writer.close()) {
         report.stop(setup.diaryName + ": cannot be written; the server's changes are not in the diary yet");
         return;
     }
-    for (const auto& [record, href] : freed) forget(state, record, href);
-    for (const auto& [record, item] : written) state.diary[record] = item;
+    for (const auto& [record, href] : freed)
+        forget(state, record, href);
+    for (const auto& [record, item] : written)
+        state.diary[record] = item;
 }
 
 }  // namespace kssync

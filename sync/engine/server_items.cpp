@@ -36,7 +36,8 @@ void classify(ServerItem& item, const exchange::LineForm& form)
     }
     const int events = icalcomponent_count_components(root.get(), ICAL_VEVENT_COMPONENT);
     const int tasks = icalcomponent_count_components(root.get(), ICAL_VTODO_COMPONENT);
-    icalcomponent* c = icalcomponent_get_first_component(root.get(), events ? ICAL_VEVENT_COMPONENT : ICAL_VTODO_COMPONENT);
+    icalcomponent* c =
+        icalcomponent_get_first_component(root.get(), events ? ICAL_VEVENT_COMPONENT : ICAL_VTODO_COMPONENT);
     if (!c || (events && tasks)) {
         item.why = "neither one event nor one task";
         return;
@@ -47,7 +48,8 @@ void classify(ServerItem& item, const exchange::LineForm& form)
     item.summary = summary ? summary : "";
     if (tasks) {
         item.kind = tasks == 1 ? ItemKind::Task : ItemKind::Unsupported;
-        if (tasks != 1) item.why = "a task with several parts";
+        if (tasks != 1)
+            item.why = "a task with several parts";
         return;
     }
     if (events > 1 || icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {

@@ -16,13 +16,13 @@ enum class ItemKind { Event, Task, Damaged, Unsupported };
 
 struct ServerItem {
     CalendarObject object;
-    std::string path;          // href decoded, for comparing
+    std::string path;  // href decoded, for comparing
     ItemKind kind = ItemKind::Unsupported;
     std::string uid;
-    std::string why;           // for Damaged and Unsupported
-    exchange::ImportedEntry entry;  // for Event
-    std::vector<std::string> notes; // what of the event the diary cannot keep
-    std::string summary;       // for messages
+    std::string why;                 // for Damaged and Unsupported
+    exchange::ImportedEntry entry;   // for Event
+    std::vector<std::string> notes;  // what of the event the diary cannot keep
+    std::string summary;             // for messages
 };
 
 std::vector<ServerItem> classifyObjects(const std::vector<CalendarObject>& objects, const exchange::LineForm& form);

@@ -7,7 +7,7 @@
 namespace kssync {
 
 struct SyncReport {
-    bool stopped = false;       // an error ended the run early (see errors)
+    bool stopped = false;  // an error ended the run early (see errors)
     int uploaded = 0;
     int deletedOnServer = 0;
     int downloaded = 0;

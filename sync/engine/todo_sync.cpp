@@ -26,12 +26,16 @@ using Component = std::unique_ptr<icalcomponent, void (*)(icalcomponent*)>;
 
 std::string describe(const std::string& record)
 {
-    return "task \"" + exchange::displayUtf8(std::string_view(record).substr(organiser::todo_pos::kDescription,
-                                                                              organiser::todo_pos::kDescriptionLength)) +
+    return "task \"" +
+           exchange::displayUtf8(std::string_view(record).substr(organiser::todo_pos::kDescription,
+                                                                 organiser::todo_pos::kDescriptionLength)) +
            "\"";
 }
 
-bool isEmptyTask(const std::string& record) { return record.find_first_not_of(' ') >= organiser::todo_pos::kCompletion; }
+bool isEmptyTask(const std::string& record)
+{
+    return record.find_first_not_of(' ') >= organiser::todo_pos::kCompletion;
+}
 
 // The record a server task stands for; false with `why` when it does not fit.
 bool recordOf(const ServerItem& item, const foundation::NationalFormats& formats, std::string& record, std::string& why,
@@ -69,7 +73,7 @@ struct Upload {
 };
 
 struct Incoming {
-    int slot = -1;            // the place it replaces; -1 for a free place
+    int slot = -1;  // the place it replaces; -1 for a free place
     const ServerItem* item = nullptr;
     std::string record;
 };
@@ -105,7 +109,8 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
 
     std::map<std::string, const ServerItem*> byPath;
     for (const ServerItem& item : items)
-        if (item.kind == ItemKind::Task) byPath[item.path] = &item;
+        if (item.kind == ItemKind::Task)
+            byPath[item.path] = &item;
     std::map<std::string, bool> referenced;
     std::vector<bool> handled(organiser::kToDoRows, false);
     std::vector<Upload> uploads;
@@ -115,7 +120,8 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
 
     auto fits = [&](const ServerItem& item, Incoming& in) {
         std::string why;
-        if (recordOf(item, setup.formats, in.record, why, report.notes)) return true;
+        if (recordOf(item, setup.formats, in.record, why, report.notes))
+            return true;
         report.leftOnServer.push_back(item.object.href + " \"" + item.summary + "\": " + why);
         return false;
     };
@@ -131,14 +137,17 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
         if (!theirs && byPath.count(path) == 0) {
             // Gone from the tasks: perhaps damaged or turned into something else.
             bool other = false;
-            for (const ServerItem& item : items) other = other || (item.path == path && item.kind != ItemKind::Task);
+            for (const ServerItem& item : items)
+                other = other || (item.path == path && item.kind != ItemKind::Task);
             if (other) {
-                if (mine) handled[slot] = true;
+                if (mine)
+                    handled[slot] = true;
                 ++it;
                 continue;
             }
         }
-        if (mine) handled[slot] = true;
+        if (mine)
+            handled[slot] = true;
         ItemSides sides;
         sides.localPresent = mine;
         sides.localChanged = !mine || contentHash(local[slot]) != synced.hash;
@@ -152,7 +161,8 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
         case SyncAction::Download:
             in.slot = slot;
             in.item = theirs;
-            if (fits(*theirs, in)) incoming.push_back(in);
+            if (fits(*theirs, in))
+                incoming.push_back(in);
             break;
         case SyncAction::DeleteLocally: frees.push_back(slot); break;
         case SyncAction::Forget: it = state.todo.erase(it); continue;
@@ -163,12 +173,14 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
         case SyncAction::Restore:
             report.notes.push_back(describe(local[slot]) + ": deleted here but changed on the server; brought back");
             in.item = theirs;
-            if (fits(*theirs, in)) incoming.push_back(in);
+            if (fits(*theirs, in))
+                incoming.push_back(in);
             it = state.todo.erase(it);
             continue;
         case SyncAction::Conflict:
             in.item = theirs;
-            if (!fits(*theirs, in)) break;
+            if (!fits(*theirs, in))
+                break;
             if (in.record == local[slot]) {
                 it->second = {"", synced.hash, synced.href, theirs->object.etag};
                 break;
@@ -182,22 +194,27 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
         ++it;
     }
     for (const ServerItem& item : items) {
-        if (item.kind != ItemKind::Task || referenced.count(item.path)) continue;
+        if (item.kind != ItemKind::Task || referenced.count(item.path))
+            continue;
         Incoming in;
         in.item = &item;
-        if (!fits(item, in)) continue;
+        if (!fits(item, in))
+            continue;
         // The same task already here, unsynced: linked, not doubled.
         bool linked = false;
         for (int slot = 0; slot < organiser::kToDoRows && !linked; ++slot) {
-            if (handled[slot] || isEmptyTask(local[slot]) || local[slot] != in.record) continue;
+            if (handled[slot] || isEmptyTask(local[slot]) || local[slot] != in.record)
+                continue;
             handled[slot] = true;
             state.todo[slot] = {"", contentHash(local[slot]), item.object.href, item.object.etag};
             linked = true;
         }
-        if (!linked) incoming.push_back(in);
+        if (!linked)
+            incoming.push_back(in);
     }
     for (int slot = 0; slot < organiser::kToDoRows; ++slot)
-        if (!handled[slot] && !isEmptyTask(local[slot])) uploads.push_back({slot, {}, {}, {}});
+        if (!handled[slot] && !isEmptyTask(local[slot]))
+            uploads.push_back({slot, {}, {}, {}});
 
     for (const auto& [slot, href] : deletes) {
         const DavResult r = client.deleteObject(href, state.todo.at(slot).etag);
@@ -213,7 +230,8 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
             u.uid = newUid();
             u.href = client.hrefFor(u.uid.substr(0, u.uid.find('@')) + ".ics");
         }
-        if (u.uid.empty()) u.uid = newUid();
+        if (u.uid.empty())
+            u.uid = newUid();
         const DavResult r = client.putObject(u.href, taskText(local[u.slot], u.slot, dateOrder, u.uid), u.ifMatch);
         if (r.outcome != DavOutcome::Ok) {
             report.stop(r.outcome == DavOutcome::PreconditionFailed
@@ -225,7 +243,8 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
         state.todo[u.slot] = {"", contentHash(local[u.slot]), u.href, r.etag};
         ++report.uploaded;
     }
-    if (incoming.empty() && frees.empty()) return;
+    if (incoming.empty() && frees.empty())
+        return;
 
     // The list: places freed first, then the server's tasks.
     std::map<int, SyncedItem> written;
@@ -237,12 +256,14 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
         ++report.deletedLocally;
     }
     std::vector<bool> taken(organiser::kToDoRows, false);
-    for (int slot = 0; slot < organiser::kToDoRows; ++slot) taken[slot] = !isEmptyTask(local[slot]);
+    for (int slot = 0; slot < organiser::kToDoRows; ++slot)
+        taken[slot] = !isEmptyTask(local[slot]);
     for (const Incoming& in : incoming) {
         int slot = in.slot;
         if (slot < 0) {
             for (int s = 0; s < organiser::kToDoRows && slot < 0; ++s)
-                if (!taken[s]) slot = s;
+                if (!taken[s])
+                    slot = s;
             if (slot < 0) {
                 report.leftOnServer.push_back(describe(in.record) + ": the to-do list holds 50 tasks");
                 continue;
@@ -275,8 +296,10 @@ void syncToDo(const ToDoSetup& setup, CalDavClient& client, const std::vector<Se
         return;
     }
     file.close();
-    for (int slot : freed) state.todo.erase(slot);
-    for (const auto& [slot, item] : written) state.todo[slot] = item;
+    for (int slot : freed)
+        state.todo.erase(slot);
+    for (const auto& [slot, item] : written)
+        state.todo[slot] = item;
 }
 
 }  // namespace kssync

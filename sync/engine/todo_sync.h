@@ -20,7 +20,7 @@
 namespace kssync {
 
 struct ToDoSetup {
-    std::string fileName;   // plain name in the working directory
+    std::string fileName;  // plain name in the working directory
     foundation::NationalFormats formats;
 };
 

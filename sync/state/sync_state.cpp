@@ -20,7 +20,8 @@ std::vector<std::string> fields(const std::string& line)
     for (;;) {
         const std::size_t tab = line.find('\t', from);
         out.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) break;
+        if (tab == std::string::npos)
+            break;
         from = tab + 1;
     }
     return out;
@@ -28,14 +29,16 @@ std::vector<std::string> fields(const std::string& line)
 
 bool parseNumber(const std::string& s, int& n)
 {
-    if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     n = std::stoi(s);
     return true;
 }
 
 bool parseHash(const std::string& s, std::uint64_t& h)
 {
-    if (s.size() != 16 || s.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    if (s.size() != 16 || s.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
     h = std::stoull(s, nullptr, 16);
     return true;
 }
@@ -44,9 +47,11 @@ bool parseState(const std::string& text, SyncState& state)
 {
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kHeader) return false;
+    if (!std::getline(in, line) || line != kHeader)
+        return false;
     while (std::getline(in, line)) {
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         const std::vector<std::string> f = fields(line);
         if (f[0] == "url" && f.size() == 2) {
             state.collectionUrl = f[1];
@@ -67,7 +72,8 @@ bool parseState(const std::string& text, SyncState& state)
         } else {
             return false;
         }
-        if (item.href.empty()) return false;
+        if (item.href.empty())
+            return false;
     }
     return true;
 }
@@ -83,7 +89,8 @@ std::string hex(std::uint64_t h)
 std::string clean(std::string s)
 {
     for (char& c : s)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
     return s;
 }
 
@@ -97,9 +104,10 @@ bool StateFile::open(const std::string& diaryName, SyncState& state, std::string
     const platform::FileStatus status =
         m_file.open(m_name, platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite);
     if (status != platform::FileStatus::Ok) {
-        error = m_name + ": " +
-                (status == platform::FileStatus::AccessDenied ? std::string("in use by another program (or not writable)")
-                                                              : platform::takeLastError().value_or("cannot be opened"));
+        error =
+            m_name + ": " +
+            (status == platform::FileStatus::AccessDenied ? std::string("in use by another program (or not writable)")
+                                                          : platform::takeLastError().value_or("cannot be opened"));
         return false;
     }
     std::string text(static_cast<std::size_t>(m_file.size()), '\0');

@@ -16,7 +16,7 @@
 namespace kssync {
 
 struct SyncedItem {
-    std::string date;     // "YYYYMMDD" of a diary entry; empty for a task
+    std::string date;  // "YYYYMMDD" of a diary entry; empty for a task
     std::uint64_t hash = 0;
     std::string href;
     std::string etag;

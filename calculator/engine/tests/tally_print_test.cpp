@@ -19,11 +19,14 @@ const std::string kRule = std::string(76, '-') + "\r\n";
 // the real one.
 std::string header() { return "HEADER 1\r\nHEADER 2\r\nHEADER 3\r\n"; }
 
-void press(CalcEngine& e, std::initializer_list<Key> keys) {
-    for (Key k : keys) e.press(code(k));
+void press(CalcEngine& e, std::initializer_list<Key> keys)
+{
+    for (Key k : keys)
+        e.press(code(k));
 }
 
-TEST(TallyPrint, ShortRollWithTheCursorOnTheCurrentLine) {
+TEST(TallyPrint, ShortRollWithTheCursorOnTheCurrentLine)
+{
     CalcEngine e;
     press(e, {Key::Digit5, Key::Add, Key::Digit3, Key::Equals, Key::Add, Key::Digit2});
     const std::string expected = "\x0F\r\n" + header() + "\r\n" + kRule + "         5\r\n" + "      +  3\r\n" +
@@ -31,7 +34,8 @@ TEST(TallyPrint, ShortRollWithTheCursorOnTheCurrentLine) {
     EXPECT_EQ(tallyPrintBytes(e, settings(), header()), expected);
 }
 
-TEST(TallyPrint, EmptyRollPrintsTheCurrentLineAlone) {
+TEST(TallyPrint, EmptyRollPrintsTheCurrentLineAlone)
+{
     CalcEngine e;
     press(e, {Key::Digit5, Key::Add, Key::Digit3, Key::Equals});
     e.clearTallyRoll();
@@ -39,9 +43,11 @@ TEST(TallyPrint, EmptyRollPrintsTheCurrentLineAlone) {
     EXPECT_EQ(tallyPrintBytes(e, settings(), header()), expected);
 }
 
-TEST(TallyPrint, SixtyLinesPerPageHoldFiftyEightTallyLines) {
+TEST(TallyPrint, SixtyLinesPerPageHoldFiftyEightTallyLines)
+{
     CalcEngine e;
-    for (int i = 0; i < 70; ++i) press(e, {Key::Digit1, Key::Add});  // 70 slots and the current line
+    for (int i = 0; i < 70; ++i)
+        press(e, {Key::Digit1, Key::Add});  // 70 slots and the current line
     const std::string out = tallyPrintBytes(e, settings(60), header());
     const std::string pageBreak = kRule + "\f" + std::string(1, '\0');
     ASSERT_EQ(pageBreak.size(), 80u);
@@ -62,7 +68,8 @@ TEST(TallyPrint, SixtyLinesPerPageHoldFiftyEightTallyLines) {
     EXPECT_EQ(rest.substr(rest.size() - tail.size()), tail);
 }
 
-TEST(TallyPrint, TinyPageLengthStillPrintsEveryLine) {
+TEST(TallyPrint, TinyPageLengthStillPrintsEveryLine)
+{
     CalcEngine e;
     press(e, {Key::Digit1, Key::Add});
     const std::string out = tallyPrintBytes(e, settings(1), header());

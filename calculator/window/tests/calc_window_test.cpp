@@ -40,9 +40,7 @@ struct HitCase {
 
 class HitTest : public ::testing::TestWithParam<HitCase> {};
 
-TEST_P(HitTest, FindsTheKeyUnderThePoint) {
-    EXPECT_EQ(layout::hitTest(GetParam().x, GetParam().y), GetParam().code);
-}
+TEST_P(HitTest, FindsTheKeyUnderThePoint) { EXPECT_EQ(layout::hitTest(GetParam().x, GetParam().y), GetParam().code); }
 
 INSTANTIATE_TEST_SUITE_P(
     Keypad, HitTest,
@@ -58,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::uint32_t rgb(int colourIndex) { return platform::gfx::colourRgb(colourIndex); }
 
-std::string readFile(const std::filesystem::path& p) {
+std::string readFile(const std::filesystem::path& p)
+{
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -67,19 +66,22 @@ class CalcWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { open({}); }
 
-    void open(const StartOptions& options) {
+    void open(const StartOptions& options)
+    {
         w = createCalcWindow(options);
         ASSERT_TRUE(w.frame);
         s.pump();
     }
 
-    void clickKey(int code) {
+    void clickKey(int code)
+    {
         const auto face = layout::keyFace(keyRow(code), keyColumn(code));
         s.click(w.client, (face.x0 + face.x1) / 2, (face.y0 + face.y1) / 2);
     }
 
     // The system menu's items are chosen on the system menu itself.
-    bool chooseSystemMenu(int id) {
+    bool chooseSystemMenu(int id)
+    {
         const bool chosen = platform::chooseMenuItem(platform::systemMenu(w.frame), id);
         s.pump();
         return chosen;
@@ -92,7 +94,8 @@ protected:
     CalcWindow w;
 };
 
-TEST_F(CalcWindowTest, FixedClientSizeAndTitles) {
+TEST_F(CalcWindowTest, FixedClientSizeAndTitles)
+{
     const auto client = platform::windowRect(w.client);
     ASSERT_TRUE(client);
     EXPECT_EQ(client->width(), 207);
@@ -109,33 +112,33 @@ TEST_F(CalcWindowTest, FixedClientSizeAndTitles) {
     EXPECT_TRUE(s.menuItem(w.frame, kCmdSpoolTallyRoll));
 }
 
-TEST_F(CalcWindowTest, LayoutPelsInTheDefaultColours) {
+TEST_F(CalcWindowTest, LayoutPelsInTheDefaultColours)
+{
     struct PelCase {
         int x, y, colour;
     };
     const PelCase cases[] = {
-        {0, 0, 10},      // window background
-        {206, 255, 10},
-        {7, 246, -1},    // memory panel frame
-        {8, 245, 8},     // memory panel face
-        {64, 231, 15},   // memory field
-        {7, 122, -1},    // tally panel frame
-        {196, 219, 8},   // tally panel face
-        {11, 128, 15},   // tally field
-        {174, 216, 15},
-        {7, 115, -1},    // frame of key 1
-        {8, 98, 8},      // face of "+/-": function
-        {47, 98, 11},    // face of "MR ": memory
-        {47, 76, 15},    // face of " 7 ": numeric
-        {164, 10, 8},    // face of " + "
-        {45, 100, 10},   // gap between keys
+        {0, 0, 10},                    // window background
+        {206, 255, 10}, {7, 246, -1},  // memory panel frame
+        {8, 245, 8},                   // memory panel face
+        {64, 231, 15},                 // memory field
+        {7, 122, -1},                  // tally panel frame
+        {196, 219, 8},                 // tally panel face
+        {11, 128, 15},                 // tally field
+        {174, 216, 15}, {7, 115, -1},  // frame of key 1
+        {8, 98, 8},                    // face of "+/-": function
+        {47, 98, 11},                  // face of "MR ": memory
+        {47, 76, 15},                  // face of " 7 ": numeric
+        {164, 10, 8},                  // face of " + "
+        {45, 100, 10},                 // gap between keys
     };
     for (const auto& c : cases) {
         EXPECT_EQ(s.pel(w.client, c.x, c.y), rgb(c.colour)) << "at " << c.x << "," << c.y;
     }
 }
 
-TEST_F(CalcWindowTest, TypedKeysGiveTheWorkedExample) {
+TEST_F(CalcWindowTest, TypedKeysGiveTheWorkedExample)
+{
     s.type("5+3=");
     EXPECT_EQ(current(), " =  8");
     EXPECT_EQ(slot(198), "    5");
@@ -143,22 +146,26 @@ TEST_F(CalcWindowTest, TypedKeysGiveTheWorkedExample) {
     // The current line is drawn in "Input Area Text": some pel of its cells.
     bool drawn = false;
     for (int x = 13; x < 13 + 5 * 8 && !drawn; ++x) {
-        for (int y = 131; y < 145 && !drawn; ++y) drawn = s.pel(w.client, x, y) == rgb(-1);
+        for (int y = 131; y < 145 && !drawn; ++y)
+            drawn = s.pel(w.client, x, y) == rgb(-1);
     }
     EXPECT_TRUE(drawn);
 }
 
-TEST_F(CalcWindowTest, ClickedKeysGiveTheWorkedExampleAndFacesComeBack) {
-    for (Key k : {Key::Digit5, Key::Divide, Key::Digit0, Key::Add, Key::Digit7, Key::Equals}) clickKey(code(k));
+TEST_F(CalcWindowTest, ClickedKeysGiveTheWorkedExampleAndFacesComeBack)
+{
+    for (Key k : {Key::Digit5, Key::Divide, Key::Digit0, Key::Add, Key::Digit7, Key::Equals})
+        clickKey(code(k));
     EXPECT_EQ(current(), "Divide by Zero= 7");
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
     EXPECT_EQ(s.pel(w.client, 164, 10), rgb(8));  // " + " after its flash
     EXPECT_EQ(s.pel(w.client, 125, 10), rgb(8));  // " = "
-    s.click(w.client, 43, 100);  // a gap presses nothing
+    s.click(w.client, 43, 100);                   // a gap presses nothing
     EXPECT_EQ(current(), "Divide by Zero= 7");
 }
 
-TEST_F(CalcWindowTest, QuickClicksOnOneKeyEachPressIt) {
+TEST_F(CalcWindowTest, QuickClicksOnOneKeyEachPressIt)
+{
     // "2", "0", "0" clicked quickly: the second "0" arrives as a double click.
     clickKey(code(Key::Digit2));
     const auto zero = layout::keyFace(keyRow(code(Key::Digit0)), keyColumn(code(Key::Digit0)));
@@ -168,7 +175,8 @@ TEST_F(CalcWindowTest, QuickClicksOnOneKeyEachPressIt) {
     EXPECT_EQ(current(), "    200_");
 }
 
-TEST_F(CalcWindowTest, KeyboardMap) {
+TEST_F(CalcWindowTest, KeyboardMap)
+{
     s.type("2*3");
     s.key(platform::VirtualKey::Enter);
     EXPECT_EQ(current(), " =  6");
@@ -192,19 +200,21 @@ TEST_F(CalcWindowTest, KeyboardMap) {
     EXPECT_EQ(slot(194), "  -- All Clear --");
 }
 
-TEST_F(CalcWindowTest, NegativeRootByKeyboardBeeps) {
+TEST_F(CalcWindowTest, NegativeRootByKeyboardBeeps)
+{
     s.type("4ts");
     EXPECT_EQ(current(), "Neg.Square Root= 0");
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
 }
 
-TEST_F(CalcWindowTest, KeyFaceFlashesWhileTheEngineWorks) {
+TEST_F(CalcWindowTest, KeyFaceFlashesWhileTheEngineWorks)
+{
     // The engine beeps in the middle of the press: the face of the root key
     // is in "Calculator Flash Background" then, and its own colour after.
     const auto face = layout::keyFace(keyRow(code(Key::SquareRoot)), keyColumn(code(Key::SquareRoot)));
     std::optional<std::uint32_t> duringPress;
-    const auto previous = platform::setSoundSink({[&](platform::AlarmKind) { duringPress = s.pel(w.client, face.x0, face.y0); },
-                                                  [](int, int) {}});
+    const auto previous = platform::setSoundSink(
+        {[&](platform::AlarmKind) { duringPress = s.pel(w.client, face.x0, face.y0); }, [](int, int) {}});
     s.type("4ts");
     platform::setSoundSink(previous);
     ASSERT_TRUE(duringPress);
@@ -212,7 +222,8 @@ TEST_F(CalcWindowTest, KeyFaceFlashesWhileTheEngineWorks) {
     EXPECT_EQ(s.pel(w.client, face.x0, face.y0), rgb(8));
 }
 
-TEST_F(CalcWindowTest, CtrlCClearsTheRollWhileCClearsTheEntry) {
+TEST_F(CalcWindowTest, CtrlCClearsTheRollWhileCClearsTheEntry)
+{
     s.type("5+3");
     s.type("c", platform::testing::kCtrl);
     EXPECT_EQ(calcEngine().firstUsedLine(), kRollSlots);
@@ -221,8 +232,10 @@ TEST_F(CalcWindowTest, CtrlCClearsTheRollWhileCClearsTheEntry) {
     EXPECT_EQ(current(), "    _");
 }
 
-TEST_F(CalcWindowTest, ViewKeysAndScrollBarMoveTheView) {
-    for (int i = 0; i < 12; ++i) s.type("1+");
+TEST_F(CalcWindowTest, ViewKeysAndScrollBarMoveTheView)
+{
+    for (int i = 0; i < 12; ++i)
+        s.type("1+");
     auto& e = calcEngine();
     s.key(platform::VirtualKey::Up);
     EXPECT_EQ(e.viewTop(), 194);
@@ -231,7 +244,8 @@ TEST_F(CalcWindowTest, ViewKeysAndScrollBarMoveTheView) {
     // The roll's top line is drawn in "Calculator Tally Roll Text".
     bool drawn = false;
     for (int x = 13; x < 13 + 6 * 8 && !drawn; ++x) {
-        for (int y = 201; y < 215 && !drawn; ++y) drawn = s.pel(w.client, x, y) == rgb(11);
+        for (int y = 201; y < 215 && !drawn; ++y)
+            drawn = s.pel(w.client, x, y) == rgb(11);
     }
     EXPECT_TRUE(drawn);
     s.key(platform::VirtualKey::End);
@@ -251,8 +265,10 @@ TEST_F(CalcWindowTest, ViewKeysAndScrollBarMoveTheView) {
     EXPECT_EQ(platform::sendMessage(bar, platform::kMsgScrollQueryPos), 195u);
 }
 
-TEST_F(CalcWindowTest, ViewKeysStillWorkWhileTheScrollBarHasTheFocus) {
-    for (int i = 0; i < 12; ++i) s.type("1+");
+TEST_F(CalcWindowTest, ViewKeysStillWorkWhileTheScrollBarHasTheFocus)
+{
+    for (int i = 0; i < 12; ++i)
+        s.type("1+");
     const platform::Hwnd bar = platform::windowFromId(w.client, layout::kScrollBarId);
     ASSERT_TRUE(bar);
     auto& e = calcEngine();
@@ -269,7 +285,8 @@ TEST_F(CalcWindowTest, ViewKeysStillWorkWhileTheScrollBarHasTheFocus) {
 
 const std::string kRule = std::string(76, '-') + "\r\n";
 
-std::string expectedReport(const std::string& lines) {
+std::string expectedReport(const std::string& lines)
+{
     const std::string bar(74, '\xC4');
     std::string middle = "Kestrel Calculator Tally Roll - Printed at 00:00:00 on  1 January 2000";
     middle.resize(73, ' ');
@@ -277,7 +294,8 @@ std::string expectedReport(const std::string& lines) {
            kRule + "\x12\r\n";
 }
 
-TEST_F(CalcWindowTest, SpoolTallyRollAppendsTheReport) {
+TEST_F(CalcWindowTest, SpoolTallyRollAppendsTheReport)
+{
     s.type("5+3=");
     ASSERT_TRUE(s.chooseMenu(w.frame, kCmdSpoolTallyRoll));
     const std::string report = expectedReport("         5\r\n      +  3\r\n      =  8\r\n");
@@ -291,7 +309,8 @@ TEST_F(CalcWindowTest, SpoolTallyRollAppendsTheReport) {
     EXPECT_EQ(readFile(s.directory() / "KSTSPOOL.$$$"), report + report);
 }
 
-TEST_F(CalcWindowTest, CtrlPPrintsToTheMappedPrinter) {
+TEST_F(CalcWindowTest, CtrlPPrintsToTheMappedPrinter)
+{
     const std::string printed = (s.directory() / "printer.out").string();
     ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", printed));
     s.type("7");
@@ -300,16 +319,17 @@ TEST_F(CalcWindowTest, CtrlPPrintsToTheMappedPrinter) {
     EXPECT_EQ(readFile(printed), expectedReport("         7_\r\n"));
 }
 
-TEST_F(CalcWindowTest, PrinterThatCannotBeOpenedWritesNothingAndSaysWhy) {
+TEST_F(CalcWindowTest, PrinterThatCannotBeOpenedWritesNothingAndSaysWhy)
+{
     // The message stays "Open File Error"; the reason follows on a line of
     // its own and on standard error.
     std::filesystem::create_directory(s.directory() / "nowhere");
     std::filesystem::create_directory(s.directory() / "nolp");
     struct Case {
         const char* name;
-        std::string mapping;    // LPT1 in the device section
-        std::string path;       // PATH while printing; empty: unchanged
-        std::string reason;     // a part of the second line
+        std::string mapping;  // LPT1 in the device section
+        std::string path;     // PATH while printing; empty: unchanged
+        std::string reason;   // a part of the second line
     };
     const Case cases[] = {
         {"a folder cannot take a print job", (s.directory() / "nowhere").string(), "", "nowhere"},
@@ -320,7 +340,8 @@ TEST_F(CalcWindowTest, PrinterThatCannotBeOpenedWritesNothingAndSaysWhy) {
     s.type("5");
     for (const Case& c : cases) {
         ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", c.mapping)) << c.name;
-        if (!c.path.empty()) ::setenv("PATH", c.path.c_str(), 1);
+        if (!c.path.empty())
+            ::setenv("PATH", c.path.c_str(), 1);
         std::optional<platform::MessageBoxInfo> shown;
         s.onModal([&](platform::Hwnd box) {
             shown = platform::messageBoxInfo(box);
@@ -341,7 +362,8 @@ TEST_F(CalcWindowTest, PrinterThatCannotBeOpenedWritesNothingAndSaysWhy) {
     }
 }
 
-TEST_F(CalcWindowTest, HelpShowsTheJoinedText) {
+TEST_F(CalcWindowTest, HelpShowsTheJoinedText)
+{
     std::optional<platform::MessageBoxInfo> shown;
     s.onModal([&](platform::Hwnd box) {
         shown = platform::messageBoxInfo(box);
@@ -355,7 +377,8 @@ TEST_F(CalcWindowTest, HelpShowsTheJoinedText) {
     std::string text;
     for (std::size_t i = 0; i < shown->text.size(); ++i) {
         const char c = shown->text[i];
-        if (c == '\r' && i + 1 < shown->text.size() && shown->text[i + 1] == '\n') continue;
+        if (c == '\r' && i + 1 < shown->text.size() && shown->text[i + 1] == '\n')
+            continue;
         text += c == '\r' ? '\n' : c;
     }
     EXPECT_EQ(text.substr(0, 23), "Keyboard Assignments:-\n");
@@ -363,7 +386,8 @@ TEST_F(CalcWindowTest, HelpShowsTheJoinedText) {
     EXPECT_NE(text.find("Equals\n\nUse Cursor"), std::string::npos);
 }
 
-TEST_F(CalcWindowTest, AboutShowsTheVersion) {
+TEST_F(CalcWindowTest, AboutShowsTheVersion)
+{
     std::string version;
     int id = 0;
     s.onModal([&](platform::Hwnd dialog) {
@@ -376,7 +400,8 @@ TEST_F(CalcWindowTest, AboutShowsTheVersion) {
     EXPECT_EQ(version, "Version 1.21");
 }
 
-TEST_F(CalcWindowTest, SavePositionStoresCalcPos) {
+TEST_F(CalcWindowTest, SavePositionStoresCalcPos)
+{
     ASSERT_TRUE(chooseSystemMenu(kCmdSavePosition));
     const auto saved = platform::profile::queryString("Kestrel", "CalcPos");
     ASSERT_TRUE(saved);
@@ -386,7 +411,8 @@ TEST_F(CalcWindowTest, SavePositionStoresCalcPos) {
                           std::to_string(pos->cy) + " -1 -1");
 }
 
-TEST_F(CalcWindowTest, EndOfSessionStoresCalcPosToo) {
+TEST_F(CalcWindowTest, EndOfSessionStoresCalcPosToo)
+{
     platform::setWindowPos(w.frame, platform::kZTop, 30, 40, 0, 0, platform::kSwpMove);
     platform::sendSaveApplication();
     s.pump();
@@ -395,14 +421,16 @@ TEST_F(CalcWindowTest, EndOfSessionStoresCalcPosToo) {
     EXPECT_EQ(saved->substr(0, 6), "30 40 ");
 }
 
-TEST(CalcStart, ArgumentsChooseMinimised) {
+TEST(CalcStart, ArgumentsChooseMinimised)
+{
     EXPECT_TRUE(scanArguments({"/c"}).minimised);
     EXPECT_FALSE(scanArguments({"/C"}).minimised);
     EXPECT_FALSE(scanArguments({}).minimised);
     EXPECT_FALSE(scanArguments({"-c"}).minimised);
 }
 
-TEST(CalcStart, SlashCStartsAsAnIconAtTheSavedIconPosition) {
+TEST(CalcStart, SlashCStartsAsAnIconAtTheSavedIconPosition)
+{
     Session s;
     ASSERT_TRUE(platform::profile::writeString("Kestrel", "CalcPos", "100 120 215 300 40 8"));
     const CalcWindow w = createCalcWindow({true});

@@ -17,11 +17,11 @@ namespace {
 std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
 
 // A short record: date, start, end, alarm, tune, description, flags.
-std::string shortRecord(const char* date, const char* start, const char* end, const char* alarm,
-                        char tune, const std::string& text, char flag = ' ', char mark = ' ')
+std::string shortRecord(const char* date, const char* start, const char* end, const char* alarm, char tune,
+                        const std::string& text, char flag = ' ', char mark = ' ')
 {
-    std::string r = std::string(date) + " " + start + " " + end + " " + alarm + " " + tune + " " +
-                    pad(text, 30) + flag + mark + "|\r\n";
+    std::string r = std::string(date) + " " + start + " " + end + " " + alarm + " " + tune + " " + pad(text, 30) +
+                    flag + mark + "|\r\n";
     EXPECT_EQ(r.size(), 61u);
     return r;
 }
@@ -35,7 +35,8 @@ std::string record(const char* date, const std::string& line)
 TEST(ShortDiary, TwentyFourHourCopy)
 {
     HourStyle h24;
-    std::string out = diaryRecordFromShort(shortRecord("90/07/04", "09:30", "10:45", "15", '3', "Dentist", 'C', 'H'), h24);
+    std::string out =
+        diaryRecordFromShort(shortRecord("90/07/04", "09:30", "10:45", "15", '3', "Dentist", 'C', 'H'), h24);
     std::string line = "09:30  10:45  15 3 " + pad("Dentist", 180) + "CH";
     EXPECT_EQ(out, record("90/07/04", line));
 }
@@ -43,7 +44,11 @@ TEST(ShortDiary, TwentyFourHourCopy)
 TEST(ShortDiary, TwelveHourRewrite)
 {
     HourStyle h12{true, 'a', 'p'};
-    struct Row { const char* start; const char* end; const char* line; };
+    struct Row {
+        const char* start;
+        const char* end;
+        const char* line;
+    };
     const Row rows[] = {
         {"00:30", "     ", "12:30a            "},
         {"12:00", "18:45", "12:00p 06:45p     "},
@@ -109,8 +114,7 @@ TEST_F(LiftRun, NothingToConvert)
 
 TEST_F(LiftRun, ConvertsEachKind)
 {
-    std::ofstream("WORK.D$$", std::ios::binary)
-        << shortRecord("90/07/04", "18:45", "     ", "10", '2', "Dinner");
+    std::ofstream("WORK.D$$", std::ios::binary) << shortRecord("90/07/04", "18:45", "     ", "10", '2', "Dinner");
     std::ofstream("WORK.$$T", std::ios::binary) << "";
     std::ofstream("WORK.$$N", std::ios::binary) << std::string(2400, 'n');
     // A longer current file of the same name: no stale records survive.
@@ -118,23 +122,22 @@ TEST_F(LiftRun, ConvertsEachKind)
     ASSERT_TRUE(platform::profile::writeString("PM_National", "iTime", "0"));
     std::ostringstream out;
     runLift(out, nationalHourStyle());
-    EXPECT_EQ(out.str(),
-              "Converting Diary File\n"
-              "  Old Diary File is WORK.D$$\n"
-              "  New Diary File is WORK.$D$\n"
-              "    Converting...\n"
-              "    File Conversion Completed\n"
-              "    1 Diary Entries Converted\n"
-              "Converting ToDo-List File\n"
-              "  Old ToDo-List File is WORK.$$T\n"
-              "  New ToDo-List File is WORK.$T$\n"
-              "    Converting...\n"
-              "    File Conversion Completed\n"
-              "Converting Note-Pad File\n"
-              "  Old Note-Pad File is WORK.$$N\n"
-              "  New Note-Pad File is WORK.$N$\n"
-              "    Converting...\n"
-              "    File Conversion Completed\n");
+    EXPECT_EQ(out.str(), "Converting Diary File\n"
+                         "  Old Diary File is WORK.D$$\n"
+                         "  New Diary File is WORK.$D$\n"
+                         "    Converting...\n"
+                         "    File Conversion Completed\n"
+                         "    1 Diary Entries Converted\n"
+                         "Converting ToDo-List File\n"
+                         "  Old ToDo-List File is WORK.$$T\n"
+                         "  New ToDo-List File is WORK.$T$\n"
+                         "    Converting...\n"
+                         "    File Conversion Completed\n"
+                         "Converting Note-Pad File\n"
+                         "  Old Note-Pad File is WORK.$$N\n"
+                         "  New Note-Pad File is WORK.$N$\n"
+                         "    Converting...\n"
+                         "    File Conversion Completed\n");
     EXPECT_EQ(read("WORK.$D$"), record("90/07/04", "06:45p        10 2 Dinner"));
     EXPECT_EQ(read("WORK.$T$").size(), 50u * 194u);
     EXPECT_EQ(read("WORK.$N$").substr(0, 41), std::string(40, 'n') + " ");

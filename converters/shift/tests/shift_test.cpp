@@ -34,18 +34,20 @@ std::string pad30(const std::string& s) { return s + std::string(30 - s.size(), 
 
 TEST(BinaryDiary, ShortRecords)
 {
-    struct Row { const char* name; BinaryDiaryRecord in; std::string out; };
+    struct Row {
+        const char* name;
+        BinaryDiaryRecord in;
+        std::string out;
+    };
     const Row rows[] = {
         {"plain", rec(90, 7, 4, 9, 30, 10, 45, 15, "Dentist"),
          "90/07/04 09:30 10:45 15   " + pad30("Dentist") + "  |\r\n"},
         {"completed bit cleared", rec(90, 7, 4, 9, 30, 10, 45, 0x80 | 5, "Done"),
          "90/07/04 09:30 10:45 05   " + pad30("Done") + "C |\r\n"},
-        {"free record", rec(90, 7, 4, 99, 30, 10, 45, 15, "gone"),
-         "90/07/04 " + std::string(49, ' ') + "|\r\n"},
+        {"free record", rec(90, 7, 4, 99, 30, 10, 45, 15, "gone"), "90/07/04 " + std::string(49, ' ') + "|\r\n"},
         {"start hour 88 with an end time", rec(90, 7, 4, 88, 0, 11, 0, 85, "Lunch"),
          "90/07/04       11:00      " + pad30("Lunch") + "  |\r\n"},
-        {"no end time", rec(91, 1, 2, 8 + 0, 5, 80, 0, 10, "x"),
-         "91/01/02 08:05       10   " + pad30("x") + "  |\r\n"},
+        {"no end time", rec(91, 1, 2, 8 + 0, 5, 80, 0, 10, "x"), "91/01/02 08:05       10   " + pad30("x") + "  |\r\n"},
         {"year 2026 has two digits", rec(126, 12, 22, 14, 0, 80, 0, 80, "Party"),
          "26/12/22 14:00            " + pad30("Party") + "  |\r\n"},
     };
@@ -106,13 +108,12 @@ TEST_F(ShiftRun, ConvertsAndKeepsTheOldFile)
     std::ofstream("KESTREL.D$$", std::ios::binary) << std::string(500, 'x');
     std::ostringstream out;
     EXPECT_EQ(runShift(out), 0);
-    EXPECT_EQ(out.str(),
-              "Kestrel - Diary File Converter\n\n"
-              "Old Diary File is KESTREL.$$D\n"
-              "New Diary File is KESTREL.D$$\n\n"
-              "Converting...\n\n"
-              "File Conversion Completed\n"
-              "1 Diary Entries Converted\n");
+    EXPECT_EQ(out.str(), "Kestrel - Diary File Converter\n\n"
+                         "Old Diary File is KESTREL.$$D\n"
+                         "New Diary File is KESTREL.D$$\n\n"
+                         "Converting...\n\n"
+                         "File Conversion Completed\n"
+                         "1 Diary Entries Converted\n");
     EXPECT_EQ(m_work.read("KESTREL.D$$"), "90/07/04 09:30 10:45 15   " + pad30("Dentist") + "  |\r\n");
     EXPECT_TRUE(std::filesystem::exists("KESTREL.$$D"));
 }

@@ -19,7 +19,7 @@ TEST(ColourItemsTest, ListShowsEachColourOnceInItsListPosition)
         fields.insert(info.field);
     }
     EXPECT_EQ(fields.size(), static_cast<std::size_t>(kColourItems));
-    EXPECT_FALSE(fields.count(36));   // the alarm count is not a colour
+    EXPECT_FALSE(fields.count(36));  // the alarm count is not a colour
     EXPECT_EQ(colourItemName(21), "Calendar Personal Holiday");
     EXPECT_EQ(static_cast<int>(colourItemSlot(21)), 39);
 }

@@ -46,7 +46,7 @@ TEST(ToDoDefaultsTest, ValueTextsFollowTheNationalClock)
         const char* twentyFourHour;
     } const cases[] = {
         {0, "Blank", "Blank"}, {1, "12am", "00"}, {10, "9am", "09"},
-        {13, "12pm", "12"},    {14, "1pm", "13"},  {24, "11pm", "23"},
+        {13, "12pm", "12"},    {14, "1pm", "13"}, {24, "11pm", "23"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -64,12 +64,12 @@ TEST(ClockHeadingTest, WidthsStayWithinTheirRangesAndOutliveAnOpening)
     e.open("2755555555");
     EXPECT_EQ(e.width(kCodeTime), 7);
     EXPECT_EQ(e.width(kCodeDay), 1);
-    EXPECT_FALSE(e.stepWidth(kCodeTime, +1));   // 7 is the most for the time
-    EXPECT_FALSE(e.stepWidth(kCodeDay, -1));    // 1 the least
+    EXPECT_FALSE(e.stepWidth(kCodeTime, +1));  // 7 is the most for the time
+    EXPECT_FALSE(e.stepWidth(kCodeDay, -1));   // 1 the least
     EXPECT_TRUE(e.stepWidth(kCodeDay, +1));
     e.open("1522555555");
     EXPECT_EQ(e.width(kCodeDay), 2);
-    EXPECT_EQ(e.width(kCodeTime), 2);   // from the last time pair
+    EXPECT_EQ(e.width(kCodeTime), 2);  // from the last time pair
     // A stored width above the range is held at its end.
     e.open("2949");
     EXPECT_EQ(e.width(kCodeTime), 7);

@@ -80,7 +80,7 @@ TEST_F(CustomiserSettingsTest, ClockPosOfSixCharactersOrFewerIsNoPlacement)
 {
     struct Case {
         const char* name;
-        const char* stored;   // nullptr: absent
+        const char* stored;  // nullptr: absent
         bool known;
         foundation::WindowPlacement expected;
     } const cases[] = {

@@ -23,21 +23,21 @@ protected:
 TEST_F(TuneEditorTest, AccidentalsAndStaffSteps)
 {
     e.selectNote(0);
-    e.note() = {4, 30};   // flat E4
+    e.note() = {4, 30};  // flat E4
     ASSERT_TRUE(e.setAccidental(Accidental::Sharp));
     EXPECT_EQ(e.note().pitch, 51);
-    ASSERT_TRUE(e.setAccidental(Accidental::Sharp));   // a sharp stays
+    ASSERT_TRUE(e.setAccidental(Accidental::Sharp));  // a sharp stays
     EXPECT_EQ(e.note().pitch, 51);
     ASSERT_TRUE(e.setAccidental(Accidental::Natural));
     EXPECT_EQ(e.note().pitch, 9);
-    ASSERT_TRUE(e.setStaffPosition(8));   // Up: F4
+    ASSERT_TRUE(e.setStaffPosition(8));  // Up: F4
     EXPECT_EQ(e.note().pitch, 8);
-    e.note().pitch = 21 + 3;   // flat D5 one step up keeps the flat
+    e.note().pitch = 21 + 3;  // flat D5 one step up keeps the flat
     EXPECT_TRUE(e.setStaffPosition(2));
     EXPECT_EQ(e.note().pitch, 23);
-    EXPECT_FALSE(e.setStaffPosition(2));   // the same position: no change
+    EXPECT_FALSE(e.setStaffPosition(2));  // the same position: no change
     e.note().pitch = 0;
-    EXPECT_FALSE(e.setStaffPosition(-1));   // held at G5
+    EXPECT_FALSE(e.setStaffPosition(-1));  // held at G5
 }
 
 TEST_F(TuneEditorTest, RestsTakePitchSixAndRefuseAccidentals)
@@ -46,12 +46,12 @@ TEST_F(TuneEditorTest, RestsTakePitchSixAndRefuseAccidentals)
     ASSERT_TRUE(e.setDuration(12));
     EXPECT_EQ(e.note().pitch, 6);
     ASSERT_TRUE(e.setDuration(3));
-    EXPECT_EQ(e.note().pitch, 6);   // A4, as the rest left it
+    EXPECT_EQ(e.note().pitch, 6);  // A4, as the rest left it
     e.setDuration(15);
     EXPECT_FALSE(e.setAccidental(Accidental::Sharp));
     EXPECT_FALSE(e.setStaffPosition(2));
     EXPECT_EQ(e.note().pitch, 6);
-    EXPECT_FALSE(e.setDuration(16));   // held at 15: nothing changes
+    EXPECT_FALSE(e.setDuration(16));  // held at 15: nothing changes
 }
 
 TEST_F(TuneEditorTest, TempoClearAndRename)
@@ -63,7 +63,7 @@ TEST_F(TuneEditorTest, TempoClearAndRename)
     EXPECT_EQ(e.tune().tempo, 1);
 
     e.renameTune("Wake up now please, at once");
-    EXPECT_EQ(e.tune().nameText(), "3: Wake up now please");   // 3 + 18 characters
+    EXPECT_EQ(e.tune().nameText(), "3: Wake up now please");  // 3 + 18 characters
     EXPECT_EQ(e.tuneTitle(), "Wake up now please");
 
     e.selectNote(7);
@@ -84,22 +84,20 @@ TEST_F(TuneEditorTest, ClickPicksTheNoteAndItsStaffPosition)
         bool inside;
         int note, pitch;
     } const cases[] = {
-        {"first note, top", 86, 194, true, 0, 0},
-        {"note 3 on middle C", 86 + 3 * 16 + 5, 140, true, 3, 11},
-        {"last place, bottom", 405, 90, true, 19, 20},
-        {"left of the staff", 85, 140, false, 0, 0},
+        {"first note, top", 86, 194, true, 0, 0},      {"note 3 on middle C", 86 + 3 * 16 + 5, 140, true, 3, 11},
+        {"last place, bottom", 405, 90, true, 19, 20}, {"left of the staff", 85, 140, false, 0, 0},
         {"above it", 100, 195, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TuneEditor t;
         for (auto& slot : t.tune().slots)
-            slot = {4, 21 + 5};   // flat B4 everywhere
+            slot = {4, 21 + 5};  // flat B4 everywhere
         EXPECT_EQ(t.click(c.x, c.y), c.inside);
         if (!c.inside)
             continue;
         EXPECT_EQ(t.currentNote(), c.note);
-        EXPECT_EQ(t.note().pitch, 21 + c.pitch);   // the flat is kept
+        EXPECT_EQ(t.note().pitch, 21 + c.pitch);  // the flat is kept
     }
     TuneEditor rest;
     rest.tune().slots[2] = {11, 6};
@@ -122,16 +120,15 @@ TEST_F(TuneEditorTest, SaveWritesTheTenRecordsByteForByteAndLoadReadsThem)
     e.renameTune("Alarm!");
     e.setTempo(75);
     e.selectNote(1);
-    e.setAccidental(Accidental::Sharp);   // A3 sharp: 55
+    e.setAccidental(Accidental::Sharp);  // A3 sharp: 55
     e.selectNote(19);
     e.setDuration(9);
     e.note().pitch = 62;
     ASSERT_EQ(e.save(), std::nullopt);
 
-    std::string expected =
-        "0: Alarm!            |\r\n"
-        "0075|\r\n"
-        "04 20|\r\n04 55|\r\n06 20|\r\n06 13|\r\n04 06|\r\n";
+    std::string expected = "0: Alarm!            |\r\n"
+                           "0075|\r\n"
+                           "04 20|\r\n04 55|\r\n06 20|\r\n06 13|\r\n04 06|\r\n";
     for (int i = 5; i < 19; ++i)
         expected += "10 06|\r\n";
     expected += "09 62|\r\n";

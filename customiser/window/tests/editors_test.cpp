@@ -27,18 +27,18 @@ TEST_F(EditorsTest, HeadingPreviewAndOutlineHands)
     openWith(kCmdClockHeading, 286,
              {[&](platform::Hwnd dlg) {
                   EXPECT_EQ(staticText(dlg, 288), "88:88   Wednesday 88-88-88   ");
-                  EXPECT_TRUE(controlState(dlg, 289 + 5 + 2)->checked);   // Field1 Time
+                  EXPECT_TRUE(controlState(dlg, 289 + 5 + 2)->checked);  // Field1 Time
                   EXPECT_EQ(staticText(dlg, 292), "7");
                   EXPECT_TRUE(controlState(dlg, 344)->checked);
                   clickButton(dlg, 345);
               },
-              [&](platform::Hwnd dlg) { scroll(dlg, 289, ScrollCommand::LineUp); },   // time 6
+              [&](platform::Hwnd dlg) { scroll(dlg, 289, ScrollCommand::LineUp); },  // time 6
               [&](platform::Hwnd dlg) {
                   EXPECT_EQ(staticText(dlg, 292), "6");
                   EXPECT_EQ(staticText(dlg, 288), "88:88  Wednesday 88-88-88   ");
-                  scroll(dlg, 290, ScrollCommand::LineDown);   // day stays 9
+                  scroll(dlg, 290, ScrollCommand::LineDown);  // day stays 9
               },
-              [&](platform::Hwnd dlg) { scroll(dlg, 291, ScrollCommand::PageUp); },   // ignored
+              [&](platform::Hwnd dlg) { scroll(dlg, 291, ScrollCommand::PageUp); },  // ignored
               [&](platform::Hwnd dlg) {
                   EXPECT_EQ(staticText(dlg, 293), "9");
                   EXPECT_EQ(staticText(dlg, 294), "8");
@@ -49,10 +49,10 @@ TEST_F(EditorsTest, HeadingPreviewAndOutlineHands)
 
 TEST_F(EditorsTest, HeadingOfFreeTextAloneAndCancel)
 {
-    const std::vector<int> textThenNone{295, 304, 309, 314, 319};   // Field1 Text, the others None
+    const std::vector<int> textThenNone{295, 304, 309, 314, 319};  // Field1 Text, the others None
     std::vector<Step> steps{[&](platform::Hwnd dlg) { typeInto(dlg, 287, "Hello"); }};
     steps.push_back([&](platform::Hwnd dlg) {
-        EXPECT_EQ(staticText(dlg, 288), "88:88   Wednesday 88-88-88   ");   // typing alone does not rebuild
+        EXPECT_EQ(staticText(dlg, 288), "88:88   Wednesday 88-88-88   ");  // typing alone does not rebuild
         clickButton(dlg, textThenNone[0]);
     });
     for (std::size_t i = 1; i < textThenNone.size(); ++i)
@@ -69,7 +69,7 @@ TEST_F(EditorsTest, HeadingOfFreeTextAloneAndCancel)
         steps.push_back([&, id](platform::Hwnd dlg) { clickButton(dlg, id); });
     steps.push_back([&](platform::Hwnd dlg) { pressButton(dlg, kButtonSave); });
     openWith(kCmdClockHeading, 286, steps);
-    EXPECT_EQ(stored(keys::ClockHed), "1759585858" + std::string(29, 'z'));   // widths of nothing fields kept
+    EXPECT_EQ(stored(keys::ClockHed), "1759585858" + std::string(29, 'z'));  // widths of nothing fields kept
 }
 
 // --- Temporary clock ------------------------------------------------------------
@@ -193,7 +193,7 @@ TEST_F(TwelveHourTest, ToDoDefaultsShowTwelveHourTextsAndStoreTheirCharacters)
               },
               [&](platform::Hwnd dlg) {
                   EXPECT_EQ(staticText(dlg, 322), "9am");
-                  scroll(dlg, 325, ScrollCommand::PageDown);   // tune 3
+                  scroll(dlg, 325, ScrollCommand::PageDown);  // tune 3
               },
               [&](platform::Hwnd dlg) {
                   EXPECT_EQ(staticText(dlg, 327), "3");
@@ -227,7 +227,7 @@ TEST_F(EditorsTest, DialPortAndTexts)
     EXPECT_EQ(stored(keys::DialParm), std::nullopt);
     openWith(kCmdDialDetails, 328,
              {[&](platform::Hwnd dlg) {
-                  EXPECT_TRUE(controlState(dlg, 329)->checked);   // the stored port kept
+                  EXPECT_TRUE(controlState(dlg, 329)->checked);  // the stored port kept
                   clickButton(dlg, 331);
               },
               [&](platform::Hwnd dlg) { typeInto(dlg, 333, "ATDT"); },
@@ -258,7 +258,7 @@ TEST_F(EditorsTest, PrinterStringsRefusedKeepTheDialogOpen)
                  {[&](platform::Hwnd dlg) { typeInto(dlg, 338, c.text); },
                   [&](platform::Hwnd dlg) { pressButton(dlg, kButtonSave); },
                   [&](platform::Hwnd dlg) {
-                      EXPECT_EQ(platform::testing::topDialog(), dlg);   // still open
+                      EXPECT_EQ(platform::testing::topDialog(), dlg);  // still open
                       EXPECT_EQ(controlState(dlg, 338)->text, c.text);
                       pressButton(dlg, kButtonCancel);
                   }});

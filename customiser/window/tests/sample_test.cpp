@@ -43,7 +43,7 @@ TEST_F(SampleTest, EveryItemOfTheListIsShownInTheSample)
         adaptSettings().colours.setField(field, 7);
         repaint();
         bool shown = anyPel(7);
-        if (!shown) {   // the cursor mark shows its colour every other tick
+        if (!shown) {  // the cursor mark shows its colour every other tick
             s.advance(kCursorMilliseconds);
             shown = anyPel(7);
         }
@@ -58,21 +58,21 @@ TEST_F(SampleTest, ColourButtonShowsAtOnceAndSaveStoresIt)
              {[&](platform::Hwnd dlg) {
                   EXPECT_EQ(controlState(dlg, 259)->items.size(), 53u);
                   EXPECT_EQ(controlState(dlg, 259)->selection, 0);
-                  selectItem(dlg, 259, 21);   // "Calendar Personal Holiday", field 39 = 2
+                  selectItem(dlg, 259, 21);  // "Calendar Personal Holiday", field 39 = 2
               },
               [&](platform::Hwnd dlg) {
-                  EXPECT_TRUE(controlState(dlg, 270)->checked);   // "Red"
+                  EXPECT_TRUE(controlState(dlg, 270)->checked);  // "Red"
                   EXPECT_FALSE(controlState(dlg, 274)->checked);
-                  clickButton(dlg, 274);   // "Yellow"
+                  clickButton(dlg, 274);  // "Yellow"
               },
               [&](platform::Hwnd dlg) {
                   // The personal holiday day button of the calendar miniature.
                   EXPECT_EQ(s.colour(w.client, 143, 218), 6);
-                  EXPECT_EQ(storedColour(39), std::nullopt);   // nothing written yet
+                  EXPECT_EQ(storedColour(39), std::nullopt);  // nothing written yet
                   pressButton(dlg, kButtonSave);
               }});
     EXPECT_EQ(storedColour(39), 6);
-    EXPECT_EQ(storedColour(36), 30);   // the count 10, written with the colours
+    EXPECT_EQ(storedColour(36), 30);  // the count 10, written with the colours
 }
 
 TEST_F(SampleTest, DefaultsThenCancelRestoresTheOpeningColours)
@@ -87,7 +87,7 @@ TEST_F(SampleTest, DefaultsThenCancelRestoresTheOpeningColours)
               [&](platform::Hwnd dlg) {
                   EXPECT_EQ(adaptSettings().colours.field(1), 10);
                   EXPECT_EQ(s.colour(w.client, 0, 0), 10);
-                  EXPECT_TRUE(controlState(dlg, 262)->checked);   // item 0 now "Dark-Red" (10)
+                  EXPECT_TRUE(controlState(dlg, 262)->checked);  // item 0 now "Dark-Red" (10)
                   pressButton(dlg, kButtonCancel);
               }});
     EXPECT_EQ(adaptSettings().colours.field(1), 3);
@@ -99,7 +99,7 @@ TEST_F(SampleTest, ColourWithoutAButtonChecksNoneAndIsWrittenBackUnchanged)
 {
     adaptSettings().colours.setField(5, 0);
     openWith(kCmdColours, 258,
-             {[&](platform::Hwnd dlg) { selectItem(dlg, 259, 4); },   // "Input Area Text"
+             {[&](platform::Hwnd dlg) { selectItem(dlg, 259, 4); },  // "Input Area Text"
               [&](platform::Hwnd dlg) {
                   for (int id = 260; id <= 275; ++id)
                       EXPECT_FALSE(controlState(dlg, id)->checked) << id;
@@ -118,8 +118,8 @@ TEST_F(SampleTest, CursorMarkBlinksInCursorAndTextColours)
                     return true;
         return false;
     };
-    adaptSettings().colours.setField(6, 2);   // Cursor red
-    adaptSettings().colours.setField(5, 1);   // Input Area Text blue
+    adaptSettings().colours.setField(6, 2);  // Cursor red
+    adaptSettings().colours.setField(5, 1);  // Input Area Text blue
     repaint();
     s.advance(200);
     const bool redFirst = markShows(2);
@@ -140,9 +140,9 @@ TEST_F(SampleTest, SavePositionStoresCustPos)
     ASSERT_TRUE(s.chooseMenu(w.frame, kCmdSavePosition));
     const auto pos = s.position(w.frame);
     ASSERT_TRUE(pos);
-    EXPECT_EQ(stored(foundation::keys::CustPos),
-              std::to_string(pos->x) + " " + std::to_string(pos->y) + " " + std::to_string(pos->cx) + " " +
-                  std::to_string(pos->cy) + " -1 -1");
+    EXPECT_EQ(stored(foundation::keys::CustPos), std::to_string(pos->x) + " " + std::to_string(pos->y) + " " +
+                                                     std::to_string(pos->cx) + " " + std::to_string(pos->cy) +
+                                                     " -1 -1");
 }
 
 }  // namespace

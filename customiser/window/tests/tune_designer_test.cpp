@@ -5,10 +5,10 @@
 #include "organiser/clock/tune_file.h"
 #include "platform/testing/work_directory.h"
 
-#include <filesystem>
 #include "platform/win/frame.h"
 #include "platform/win/window.h"
 #include "window_test_support.h"
+#include <filesystem>
 
 namespace customiser::testing {
 namespace {
@@ -40,9 +40,9 @@ TEST_F(TuneDesignerTest, KeysEditTheCurrentNoteAndSaveWritesIt)
     s.key(VirtualKey::Right);
     EXPECT_EQ(bar(t, L::kNoteScrollId), 1);
     EXPECT_EQ(bar(t, L::kPitchScrollId), 13);
-    s.key(VirtualKey::Up);                    // A3 -> B3
+    s.key(VirtualKey::Up);  // A3 -> B3
     EXPECT_EQ(bar(t, L::kPitchScrollId), 12);
-    s.key(VirtualKey::Down, kShift);          // quarter -> dotted eighth
+    s.key(VirtualKey::Down, kShift);  // quarter -> dotted eighth
     EXPECT_EQ(bar(t, L::kValueScrollId), 5);
     s.key(VirtualKey::Right, kShift);
     EXPECT_EQ(bar(t, L::kTempoScrollId), 101);
@@ -56,19 +56,19 @@ TEST_F(TuneDesignerTest, KeysEditTheCurrentNoteAndSaveWritesIt)
     EXPECT_EQ(adaptTunes().tunes[0].tempo, 101);
     s.key(VirtualKey::End);
     EXPECT_EQ(bar(t, L::kNoteScrollId), 19);
-    s.key(VirtualKey::Up);                    // a rest: no pitch change
+    s.key(VirtualKey::Up);  // a rest: no pitch change
     EXPECT_EQ(bar(t, L::kPitchScrollId), 6);
 }
 
 TEST_F(TuneDesignerTest, MouseAndBarsChooseNotesPitchesAndValues)
 {
     const platform::Hwnd t = open();
-    s.click(t, L::kNotesX + 2 * 16 + 3, 150);   // note 2, E4
+    s.click(t, L::kNotesX + 2 * 16 + 3, 150);  // note 2, E4
     EXPECT_EQ(bar(t, L::kNoteScrollId), 2);
     EXPECT_EQ(bar(t, L::kPitchScrollId), 9);
-    platform::testing::scroll(t, L::kValueScrollId, platform::ScrollCommand::PageDown);   // 6 -> 9
+    platform::testing::scroll(t, L::kValueScrollId, platform::ScrollCommand::PageDown);  // 6 -> 9
     EXPECT_EQ(bar(t, L::kValueScrollId), 9);
-    platform::testing::dragThumb(t, L::kValueScrollId, 12);   // a rest at A4
+    platform::testing::dragThumb(t, L::kValueScrollId, 12);  // a rest at A4
     EXPECT_EQ(bar(t, L::kPitchScrollId), 6);
     platform::testing::scroll(t, L::kNoteScrollId, platform::ScrollCommand::PageDown);
     EXPECT_EQ(bar(t, L::kNoteScrollId), 6);
@@ -117,9 +117,9 @@ TEST_F(TuneDesignerTest, QuitLosesWhatWasNotSavedAndSelectAndRenameWork)
     dialogs.answerDialog(282, DialogAnswer::select(283, 4, kButtonSave));
     s.command(platform::frameOf(t), kCmdSelectTune);
     dialogs.answerDialog(284, DialogAnswer::run([&](platform::Hwnd dlg) {
-        EXPECT_EQ(controlState(dlg, 285)->text, "Not_Named");
-        platform::testing::typeInto(dlg, 285, "Cuckoo");
-    }));
+                             EXPECT_EQ(controlState(dlg, 285)->text, "Not_Named");
+                             platform::testing::typeInto(dlg, 285, "Cuckoo");
+                         }));
     dialogs.answerDialog(284, DialogAnswer::press(kButtonSave));
     s.command(platform::frameOf(t), kCmdRenameTune);
     s.type("S");

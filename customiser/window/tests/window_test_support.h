@@ -18,8 +18,8 @@
 
 namespace customiser::testing {
 
-using platform::testing::DialogAnswer;
 using platform::testing::controlState;
+using platform::testing::DialogAnswer;
 
 class AdaptWindowTest : public ::testing::Test {
 protected:

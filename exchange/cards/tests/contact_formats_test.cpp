@@ -34,9 +34,8 @@ TEST(ContactFormatsTest, AVcardHasTheNameTheNumbersAndTheLines)
 TEST(ContactFormatsTest, CsvQuotesWhatNeedsItAndNamesBlankHeadings)
 {
     const std::vector<CardText> cards{{"Smith, Jo", "0123", "say \"hi\"", "", "", "", "", ""}};
-    EXPECT_EQ(cardsCsv(cards, kHeadings),
-              "Name,Phone,Line 3,Line 4,Line 5,Line 6,Line 7,Notes\r\n"
-              "\"Smith, Jo\",0123,\"say \"\"hi\"\"\",,,,,\r\n");
+    EXPECT_EQ(cardsCsv(cards, kHeadings), "Name,Phone,Line 3,Line 4,Line 5,Line 6,Line 7,Notes\r\n"
+                                          "\"Smith, Jo\",0123,\"say \"\"hi\"\"\",,,,,\r\n");
 }
 
 class NoMessages : public minibase::CardReporter {
@@ -75,7 +74,8 @@ TEST(KsexportFilesTest, ACardFileAndASheetAreWrittenFromTheirStores)
     ASSERT_EQ(run({"--csv", "PEOPLE.$$F"}, out), 0) << out;
     EXPECT_EQ(out, "Name,Phone,Line 3,Line 4,Line 5,Line 6,Line 7,Line 8\r\nAnn,01 23,,,,,,\r\nBob,,,,,,,\r\n");
     ASSERT_EQ(run({"PEOPLE.$$F"}, out), 0) << out;
-    EXPECT_EQ(out, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nTEL;VALUE=uri:tel:0123\r\nNOTE:Name: Ann\\nPhone: 01 23\r\nEND:VCARD\r\n"
+    EXPECT_EQ(out, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nTEL;VALUE=uri:tel:0123\r\nNOTE:Name: Ann\\nPhone: 01 "
+                   "23\r\nEND:VCARD\r\n"
                    "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Bob\r\nNOTE:Name: Bob\r\nEND:VCARD\r\n");
 
     NoSheetMessages none;
@@ -97,15 +97,17 @@ TEST(KsexportFilesTest, AToDoListGivesTasksWithPriorityDueDateAndStatus)
         head.resize(190, ' ');
         return head + completion + "|\r\n";
     };
-    std::string file = record("1 26-12-24Buy tea", ' ') + record(" 999-01-31Old task", 'C') + record("X         No date", ' ');
-    for (int i = 3; i < 50; ++i) file += record("", ' ');
+    std::string file =
+        record("1 26-12-24Buy tea", ' ') + record(" 999-01-31Old task", 'C') + record("X         No date", ' ');
+    for (int i = 3; i < 50; ++i)
+        file += record("", ' ');
     WorkDirectory::write("KESTREL.$T$", file);
     std::string out;
     ASSERT_EQ(run({"KESTREL.$T$"}, out), 0) << out;
-    for (const char* expected :
-         {"UID:kestrel-kestrel-task-0@kestrel.invalid\r\n", "SUMMARY:Buy tea\r\nPRIORITY:1\r\nDUE;VALUE=DATE:20261224\r\nSTATUS:NEEDS-ACTION\r\n",
-          "SUMMARY:Old task\r\nPRIORITY:9\r\nDUE;VALUE=DATE:19990131\r\nSTATUS:COMPLETED\r\n",
-          "SUMMARY:No date\r\nSTATUS:NEEDS-ACTION\r\n"})
+    for (const char* expected : {"UID:kestrel-kestrel-task-0@kestrel.invalid\r\n",
+                                 "SUMMARY:Buy tea\r\nPRIORITY:1\r\nDUE;VALUE=DATE:20261224\r\nSTATUS:NEEDS-ACTION\r\n",
+                                 "SUMMARY:Old task\r\nPRIORITY:9\r\nDUE;VALUE=DATE:19990131\r\nSTATUS:COMPLETED\r\n",
+                                 "SUMMARY:No date\r\nSTATUS:NEEDS-ACTION\r\n"})
         EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
     EXPECT_EQ(out.find("task-3@"), std::string::npos);
     WorkDirectory::write("SHORT.$T$", file.substr(0, 194));

@@ -65,7 +65,8 @@ void writeDiary(const std::string& name, const std::vector<std::pair<Entry, std:
 std::vector<std::string> sortedRecords(const std::string& bytes)
 {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i + 213 <= bytes.size(); i += 213) out.push_back(bytes.substr(i, 213));
+    for (std::size_t i = 0; i + 213 <= bytes.size(); i += 213)
+        out.push_back(bytes.substr(i, 213));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -73,11 +74,14 @@ std::vector<std::string> sortedRecords(const std::string& bytes)
 int run(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr)
 {
     const ParsedOptions p = parseOptions(args);
-    if (!p.ok) return 2;
+    if (!p.ok)
+        return 2;
     std::ostringstream o, e;
     const int status = runKsexport(p.options, o, e);
-    if (out) *out = o.str();
-    if (err) *err = e.str();
+    if (out)
+        *out = o.str();
+    if (err)
+        *err = e.str();
     return status;
 }
 
@@ -92,7 +96,8 @@ std::vector<std::pair<Entry, std::string>> roundTripTable()
         {{25, 12, 2026, nullptr}, withFlags("", ' ', 'N')},
         {{26, 12, 2026, nullptr}, withFlags("                   Day off", ' ', 'T')},
         {{2, 1, 1999, nullptr}, withFlags("23:00  01:00       Late shift", 'C', 'H')},
-        {{3, 1, 1999, nullptr}, withFlags("07:15         00 0 Breakfast " + kHouse + " and " + kHeart + " \xB0\xB1", ' ', ' ')},
+        {{3, 1, 1999, nullptr},
+         withFlags("07:15         00 0 Breakfast " + kHouse + " and " + kHeart + " \xB0\xB1", ' ', ' ')},
         {{29, 2, 2088, nullptr}, withFlags("12:00  00:00  99   Last leap day", ' ', ' ')},
     };
 }
@@ -181,12 +186,15 @@ TEST(DiaryImportTest, TheLimitsOfADayAndOfTheDiaryHoldAndNothingIsLost)
 {
     WorkDirectory dir("ksexport");
     std::vector<std::pair<Entry, std::string>> full;
-    for (int i = 0; i < 18; ++i) full.push_back({{1, 3, 2026, nullptr}, withFlags("                   busy " + std::to_string(i), ' ', ' ')});
+    for (int i = 0; i < 18; ++i)
+        full.push_back({{1, 3, 2026, nullptr}, withFlags("                   busy " + std::to_string(i), ' ', ' ')});
     writeDiary("KESTREL.$D$", full);
     const std::string before = WorkDirectory::read("KESTREL.$D$");
     std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\n";
-    ics += "BEGIN:VEVENT\r\nUID:x@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260301T100000\r\nSUMMARY:One more\r\nEND:VEVENT\r\n";
-    ics += "BEGIN:VEVENT\r\nUID:y@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260302T100000\r\nSUMMARY:Next day\r\nEND:VEVENT\r\n";
+    ics += "BEGIN:VEVENT\r\nUID:x@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260301T100000\r\nSUMMARY:One "
+           "more\r\nEND:VEVENT\r\n";
+    ics += "BEGIN:VEVENT\r\nUID:y@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260302T100000\r\nSUMMARY:Next "
+           "day\r\nEND:VEVENT\r\n";
     ics += "END:VCALENDAR\r\n";
     WorkDirectory::write("in.ics", ics);
     std::string out, err;
@@ -199,7 +207,8 @@ TEST(DiaryImportTest, TheLimitsOfADayAndOfTheDiaryHoldAndNothingIsLost)
     // A diary of 1024 records takes nothing more, with the diary's message.
     std::vector<std::pair<Entry, std::string>> many;
     for (int i = 0; i < 1024; ++i)
-        many.push_back({{1 + i % 28, 1 + (i / 28) % 12, 2000 + i / 336, nullptr}, withFlags("                   e", ' ', ' ')});
+        many.push_back(
+            {{1 + i % 28, 1 + (i / 28) % 12, 2000 + i / 336, nullptr}, withFlags("                   e", ' ', ' ')});
     writeDiary("FULL.$D$", many);
     const std::string fullBefore = WorkDirectory::read("FULL.$D$");
     EXPECT_EQ(run({"--import-ics", "in.ics", "--to", "FULL.$D$"}, &out, &err), 1);

@@ -42,7 +42,8 @@ TEST(ToDoTaskMapping, RecordsComeBackByteForByte)
         // Through the text form, as a server keeps it.
         char* text = icalcomponent_as_ical_string_r(todo);
         icalcomponent_free(todo);
-        std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> back(icalparser_parse_string(text), icalcomponent_free);
+        std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> back(icalparser_parse_string(text),
+                                                                      icalcomponent_free);
         free(text);
         std::string out, why;
         std::vector<std::string> notes;
@@ -72,7 +73,7 @@ TEST(ToDoTaskMapping, TasksOfOtherPrograms)
     struct Case {
         const char* properties;
         bool fits;
-        const char* head;   // the record's first bytes, or part of the refusal
+        const char* head;  // the record's first bytes, or part of the refusal
     } cases[] = {
         {"SUMMARY:Plain\r\nPRIORITY:5\r\nDUE;VALUE=DATE:20270314\r\n", true, "5 27-03-14Plain"},
         {"SUMMARY:Done\r\nSTATUS:COMPLETED\r\n", true, "          Done"},
@@ -85,15 +86,17 @@ TEST(ToDoTaskMapping, TasksOfOtherPrograms)
     };
     setenv("TZ", "UTC", 1);
     for (const Case& c : cases) {
-        const std::string text = std::string("BEGIN:VTODO\r\nUID:x\r\nDTSTAMP:20260101T000000Z\r\n") + c.properties +
-                                 "END:VTODO\r\n";
+        const std::string text =
+            std::string("BEGIN:VTODO\r\nUID:x\r\nDTSTAMP:20260101T000000Z\r\n") + c.properties + "END:VTODO\r\n";
         std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> todo(icalparser_parse_string(text.c_str()),
                                                                       icalcomponent_free);
         std::string out, why;
         std::vector<std::string> notes;
         EXPECT_EQ(taskRecordText(todo.get(), ymd(), out, why, notes), c.fits) << c.properties;
-        if (c.fits) EXPECT_EQ(out.substr(0, std::strlen(c.head)), c.head) << c.properties;
-        else EXPECT_NE(why.find(c.head), std::string::npos) << why;
+        if (c.fits)
+            EXPECT_EQ(out.substr(0, std::strlen(c.head)), c.head) << c.properties;
+        else
+            EXPECT_NE(why.find(c.head), std::string::npos) << why;
     }
     // A text longer than the field is cut, and said so.
     const std::string text = "BEGIN:VTODO\r\nUID:x\r\nSUMMARY:" + std::string(200, 'x') + "\r\nEND:VTODO\r\n";

@@ -23,9 +23,9 @@ protected:
     void SetUp() override
     {
         m_old = std::filesystem::current_path();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("kst_print_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("kst_print_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         std::filesystem::current_path(m_dir);
@@ -94,14 +94,14 @@ TEST_F(PrintTest, OtherLastByteIsKept)
 
 TEST_F(PrintTest, PrologueAndEpilogueFromSettings)
 {
-    PrintSettings s;   // the built-in defaults "13 10", "15 13 10", "18 13 10"
+    PrintSettings s;  // the built-in defaults "13 10", "15 13 10", "18 13 10"
     s.control.narrowPrologue = parseControlString("13 10");
     s.control.narrowEpilogue = parseControlString("12");
     {
         Report r;
         ASSERT_TRUE(r.begin(PrintDestination::Spool, ReportWidth::Narrow, s));
         r.write("x");
-    }   // closed by the destructor, epilogue written
+    }  // closed by the destructor, epilogue written
     EXPECT_EQ(readFile(kSpoolFileName), "\r\nx\x0c");
 }
 
@@ -151,8 +151,8 @@ TEST_F(PrintTest, HeaderSetsCounterAndPagesBreakBeforeAFullBlock)
     for (int i = 0; i < 12; ++i)
         r.writeLine("line");
     EXPECT_EQ(r.linesOnPage(), 15);
-    EXPECT_FALSE(r.blockOverflows(5));      // 15 + 5 = 20 still fits
-    EXPECT_TRUE(r.blockOverflows(5, 1));    // with a margin of 1 it does not
+    EXPECT_FALSE(r.blockOverflows(5));    // 15 + 5 = 20 still fits
+    EXPECT_TRUE(r.blockOverflows(5, 1));  // with a margin of 1 it does not
     r.endPage();
     EXPECT_EQ(r.linesOnPage(), 0);
     r.end();
@@ -185,8 +185,8 @@ TEST_F(PrintTest, PrinterMappedToAFileGetsTheReport)
 struct ChunkCase {
     const char* name;
     std::string text;
-    std::vector<int> lengths;   // the lengths of the first lines
-    std::vector<int> starts;    // where each line started
+    std::vector<int> lengths;  // the lengths of the first lines
+    std::vector<int> starts;   // where each line started
 };
 
 std::string withBlankAt(int pos)

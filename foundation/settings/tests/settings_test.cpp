@@ -19,9 +19,9 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("kst_settings_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("kst_settings_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
         platform::profile::setPath((m_dir / "profile.ini").string());
     }
@@ -150,7 +150,8 @@ TEST(ControlStrings, Parsing)
         {"low_byte_above_255", "256 511", std::string("\x00\xff", 2)},
         {"run_without_digits_gives_0", "x 7", std::string("\x00\x07", 2)},
         {"leading_digits_of_run", "12ab", "\x0c"},
-        {"thirty_at_most", "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", std::string(30, '\x01')},
+        {"thirty_at_most", "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
+         std::string(30, '\x01')},
     };
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,14 +253,10 @@ struct TimeCase {
 TEST(NationalFormatting, TwelveAndTwentyFourHour)
 {
     const TimeCase cases[] = {
-        {"12h_midnight", '0', 0, 5, "12:05am"},
-        {"12h_noon", '0', 12, 0, "12:00pm"},
-        {"12h_afternoon", '0', 13, 7, "1:07pm"},
-        {"12h_morning", '0', 11, 59, "11:59am"},
-        {"12h_hour_only", '0', 0, -1, "12am"},
-        {"24h", '1', 9, 5, "09:05"},
-        {"24h_hour_only", '1', 23, -1, "23"},
-        {"other_is_24h", 'x', 13, 7, "13:07"},
+        {"12h_midnight", '0', 0, 5, "12:05am"},  {"12h_noon", '0', 12, 0, "12:00pm"},
+        {"12h_afternoon", '0', 13, 7, "1:07pm"}, {"12h_morning", '0', 11, 59, "11:59am"},
+        {"12h_hour_only", '0', 0, -1, "12am"},   {"24h", '1', 9, 5, "09:05"},
+        {"24h_hour_only", '1', 23, -1, "23"},    {"other_is_24h", 'x', 13, 7, "13:07"},
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -84,8 +84,7 @@ TEST(GraphicEscape, EdgeCases)
         {"unknown letter reads as two blanks", bytes({'a', 0xFE, 'Z', 'b'}), "a  b"},
         {"escape byte at the end", bytes({'a', 0xFE}), "a "},
         {"music pair", bytes({0xFE, 'N'}), bytes({0x1B, 0x1B})},
-        {"plane and boat letters are lower case", bytes({0xFE, 'p', 0xFE, 'b'}),
-         bytes({0x15, 0x16, 0x13, 0x14})},
+        {"plane and boat letters are lower case", bytes({0xFE, 'p', 0xFE, 'b'}), bytes({0x15, 0x16, 0x13, 0x14})},
     };
     for (const Case& c : decodeCases)
         EXPECT_EQ(decodeGraphicEscapes(c.in), c.encoded) << c.name;
@@ -98,10 +97,25 @@ TEST(GraphicDisplayForm, AbbreviationsAndEscapes)
         std::string shown;
     };
     const Case cases[] = {
-        {430, "1"}, {431, "2"}, {432, "3"}, {434, "Bk"}, {439, "Pc"}, {441, "Dk"},
-        {442, "Ed"}, {443, "El"}, {446, "Ky"}, {447, "Lt"}, {448, "Ml"}, {449, "Md"},
-        {452, "Nt"}, {454, "Sh"}, {456, "Sp"}, {460, "Vt"},
-        {445, bytes({0xFE, 'H'})}, {457, bytes({0xFE, 'P'})}, {444, bytes({0x03})},
+        {430, "1"},
+        {431, "2"},
+        {432, "3"},
+        {434, "Bk"},
+        {439, "Pc"},
+        {441, "Dk"},
+        {442, "Ed"},
+        {443, "El"},
+        {446, "Ky"},
+        {447, "Lt"},
+        {448, "Ml"},
+        {449, "Md"},
+        {452, "Nt"},
+        {454, "Sh"},
+        {456, "Sp"},
+        {460, "Vt"},
+        {445, bytes({0xFE, 'H'})},
+        {457, bytes({0xFE, 'P'})},
+        {444, bytes({0x03})},
     };
     for (const Case& c : cases) {
         const GraphicSymbol& s = symbol(c.command);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -65,8 +65,8 @@ protected:
     CardStore store{reporter};
 };
 
-const std::string kThree = header("Name    Phone") + "Miller|555 123||||||Boss|\r\n" +
-                           "adams|777|||||||\r\n" + "Jones| 42|x|y|z|||w|\r\n";
+const std::string kThree =
+    header("Name    Phone") + "Miller|555 123||||||Boss|\r\n" + "adams|777|||||||\r\n" + "Jones| 42|x|y|z|||w|\r\n";
 
 TEST_F(CardStoreTest, ReadsHandBuiltFile)
 {
@@ -95,13 +95,21 @@ TEST_F(CardStoreTest, ReadsHandBuiltFile)
 TEST_F(CardStoreTest, KeysFromEachViewLine)
 {
     writeFile(header() + "a|b|c|d|e|f|g|h|\r\n" + "||||||||\r\n" + "x|0123456789abcdefXYZ|\r\n");
-    struct Row { int line; int position; const char* key; };
+    struct Row {
+        int line;
+        int position;
+        const char* key;
+    };
     const Row rows[] = {
-        {1, 0, "                "}, {1, 1, "a               "}, {1, 2, "x               "},
-        {8, 2, "h               "}, {2, 2, "b               "},
+        {1, 0, "                "},
+        {1, 1, "a               "},
+        {1, 2, "x               "},
+        {8, 2, "h               "},
+        {2, 2, "b               "},
         // A view line beyond the end of a record gives 16 blanks; a long
         // field is cut to 16.
-        {3, 0, "                "}, {2, 1, "0123456789abcdef"},
+        {3, 0, "                "},
+        {2, 1, "0123456789abcdef"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line << " position " << r.position);
@@ -174,8 +182,7 @@ TEST_F(CardStoreTest, ChangesRewriteTheFileInPlace)
     EXPECT_EQ(store.readCard(3)[1].substr(0, 2), "99");
 
     ASSERT_TRUE(store.deleteCard(1));
-    expected = header("Name    Phone") + "Miller|555 123 456||||||Boss|\r\n" + "J||||||||\r\n" +
-               "Baker|99|||||||\r\n";
+    expected = header("Name    Phone") + "Miller|555 123 456||||||Boss|\r\n" + "J||||||||\r\n" + "Baker|99|||||||\r\n";
     EXPECT_EQ(fileBytes(), expected);
     EXPECT_EQ(store.cardCount(), 3);
     EXPECT_EQ(std::uint16_t(store.entry(1).recordNumber), 1);
@@ -193,16 +200,19 @@ TEST_F(CardStoreTest, ChangesRewriteTheFileInPlace)
 // back as pairs when read; an escape never swallows a line's "|".
 TEST_F(CardStoreTest, GraphicEscapesInHeadingsAndLines)
 {
-    writeFile(header("Boat\xFE" "b  Tel") + "\xFEP Home|x\xFEqy|||||||\r\n");
+    writeFile(header("Boat\xFE"
+                     "b  Tel") +
+              "\xFEP Home|x\xFEqy|||||||\r\n");
     ASSERT_TRUE(store.readFile(1));
     EXPECT_EQ(store.headings()[0], "Boat\x13\x14  ");
     EXPECT_EQ(keyText(0), "\xFEP Home" + std::string(9, ' '));  // keys keep the stored form
     CardLines c = store.readCard(0);
     EXPECT_EQ(c[0], "\x07\x08 Home" + std::string(23, ' '));
-    EXPECT_EQ(c[1], "x  y" + std::string(26, ' '));           // unknown letter: two blanks
+    EXPECT_EQ(c[1], "x  y" + std::string(26, ' '));  // unknown letter: two blanks
 
     ASSERT_GE(store.addCard(card({"\x0D\x0E flat", "", "car \x17\x18"})), 0);
-    EXPECT_EQ(fileBytes().substr(183 + 21), "\xFEH flat||car \xFE" "c||||||\r\n");
+    EXPECT_EQ(fileBytes().substr(183 + 21), "\xFEH flat||car \xFE"
+                                            "c||||||\r\n");
     EXPECT_EQ(store.readCard(1)[2], "car \x17\x18" + std::string(24, ' '));
 
     // A line ending in the first code of a cut pair, and one ending in a
@@ -231,7 +241,8 @@ TEST_F(CardStoreTest, HeadingEndingInAnEscapeCodeKeepsTheNextHeading)
     h[2] = "Mobile \xFE";
     h[3] = "Fax";
     ASSERT_TRUE(store.writeHeader(h));
-    EXPECT_EQ(fileBytes().substr(0, 32), "Boat    Phone   Mobile \xFE" "Fax     ");
+    EXPECT_EQ(fileBytes().substr(0, 32), "Boat    Phone   Mobile \xFE"
+                                         "Fax     ");
     CardStore again(reporter);
     again.setFileName("CARDS.$$F");
     ASSERT_TRUE(again.readFile(1));
@@ -324,9 +335,14 @@ TEST_F(CardStoreTest, TruncatedFiles)
 // 30 characters, keeps every byte.
 TEST_F(CardStoreTest, MendingAnOpenLastRecordKeepsItsBytes)
 {
-    struct Row { const char* name; std::string tail; std::string mended; };
+    struct Row {
+        const char* name;
+        std::string tail;
+        std::string mended;
+    };
     const Row rows[] = {
-        {"TenLines", "one|two|three|four|five|six|seven|eight|NINE|TEN", "one|two|three|four|five|six|seven|eight|NINE|TEN\r\n"},
+        {"TenLines", "one|two|three|four|five|six|seven|eight|NINE|TEN",
+         "one|two|three|four|five|six|seven|eight|NINE|TEN\r\n"},
         {"LongLine", std::string(70, 'w') + "|x|", std::string(70, 'w') + "|x|\r\n"},
         {"CutBeforeTheLineFeed", "x||||||||\r", "x||||||||\r\n"},
         {"EndMarkAfterIt", "y|\x1A", "y|\r\n"},
@@ -364,7 +380,10 @@ TEST_F(CardStoreTest, FileBeyondTheIndexIsShownButNeverChanged)
     EXPECT_EQ(store.readCard(1)[0].substr(0, 3), "c1 ");
     LineHeadings headings;
     headings.fill("H");
-    struct Change { const char* name; std::function<bool()> run; };
+    struct Change {
+        const char* name;
+        std::function<bool()> run;
+    };
     const Change changes[] = {
         {"Delete", [&] { return store.deleteCard(0); }},
         {"Replace", [&] { return store.replaceCard(0, card({"longer than before"})) >= 0; }},
@@ -426,9 +445,9 @@ TEST_F(CardStoreTest, FiveThousandCards)
 TEST(CardKeys, CompareFoldsOnlyAsciiLetters)
 {
     EXPECT_EQ(compareKeys("Smith", "sMITH", 5), 0);
-    EXPECT_LT(compareKeys("     ", "!    ", 5), 0);   // a blank key sorts first
-    EXPECT_LT(compareKeys("Z", "\x80", 1), 0);         // other bytes by value
-    EXPECT_LT(compareKeys("[", "A", 1), 0);            // "A" compares as "a", above "["
+    EXPECT_LT(compareKeys("     ", "!    ", 5), 0);  // a blank key sorts first
+    EXPECT_LT(compareKeys("Z", "\x80", 1), 0);       // other bytes by value
+    EXPECT_LT(compareKeys("[", "A", 1), 0);          // "A" compares as "a", above "["
 }
 
 class CardSearchTest : public CardStoreTest {
@@ -445,8 +464,11 @@ protected:
 
 TEST_F(CardSearchTest, TypedTextSelectsFirstMatchOrTheCardBefore)
 {
-    struct Row { const char* typed; const char* card; };
-    const Row rows[] = {{"m", "Mayer"}, {"k", "Jones"}, {"z", "Mayer"}, {"a", "Abel "},
+    struct Row {
+        const char* typed;
+        const char* card;
+    };
+    const Row rows[] = {{"m", "Mayer"},  {"k", "Jones"}, {"z", "Mayer"}, {"a", "Abel "},
                         {"JO", "Jones"}, {"b", "Abel "}, {"", "Abel "}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -474,9 +496,9 @@ TEST_F(CardSearchTest, FewCardsDoNotScroll)
 {
     EXPECT_FALSE(browser.scrollList(ListScroll::LineDown));
     EXPECT_EQ(browser.scrollBar().last, 0);
-    EXPECT_TRUE(browser.clickList(32 + 14 * 10 + 3));   // top row: the first card
+    EXPECT_TRUE(browser.clickList(32 + 14 * 10 + 3));  // top row: the first card
     EXPECT_EQ(browser.currentPosition(), 0);
-    EXPECT_FALSE(browser.clickList(32 + 14 * 5));       // row 5: no card there
+    EXPECT_FALSE(browser.clickList(32 + 14 * 5));  // row 5: no card there
     browser.browse(BrowseKey::PageDown);
     EXPECT_EQ(browser.currentPosition(), 2);
     browser.browse(BrowseKey::Down);
@@ -500,7 +522,7 @@ TEST_F(CardStoreTest, ListFollowsTheCurrentCard)
     EXPECT_EQ(bar.total, 29);
     EXPECT_TRUE(browser.scrollList(ListScroll::PageUp));
     EXPECT_EQ(browser.listTop(), 9);
-    EXPECT_EQ(browser.currentPosition(), 29);  // the list moves, the card stays
+    EXPECT_EQ(browser.currentPosition(), 29);      // the list moves, the card stays
     EXPECT_TRUE(browser.clickList(32 + 14 * 10));  // top row
     EXPECT_EQ(browser.currentPosition(), 9);
 }

@@ -41,17 +41,17 @@ TEST(LeadingValueTest, StandardTextToNumberReading)
         const char* text;
         double value;
     };
-    for (const Case c : {Case{"10", 10}, Case{"2.5", 2.5}, Case{"abc", 0}, Case{"12 apples", 12}, Case{"  -3", -3},
-                         Case{".5", 0.5}, Case{"1e2x", 100}, Case{"7e", 7}, Case{"0x1F", 0}, Case{"inf", 0},
-                         Case{"-", 0}, Case{"", 0}})
+    for (const Case c :
+         {Case{"10", 10}, Case{"2.5", 2.5}, Case{"abc", 0}, Case{"12 apples", 12}, Case{"  -3", -3}, Case{".5", 0.5},
+          Case{"1e2x", 100}, Case{"7e", 7}, Case{"0x1F", 0}, Case{"inf", 0}, Case{"-", 0}, Case{"", 0}})
         EXPECT_DOUBLE_EQ(leadingValue(c.text), c.value) << c.text;
 }
 
 TEST(StatisticsTest, NumericAndBlankLinesOfAFile)
 {
     platform::testing::WorkDirectory work("kscards-stats");
-    work.write("STATS.$$F", header("Name    Amount  Note    ") + "a|10|0|||||\r\n" + "b|2.5|12 apples|||||\r\n" +
-                                "|abc||||||\r\n");
+    work.write("STATS.$$F",
+               header("Name    Amount  Note    ") + "a|10|0|||||\r\n" + "b|2.5|12 apples|||||\r\n" + "|abc||||||\r\n");
     Quiet quiet;
     CardStore store(quiet);
     store.setFileName("STATS.$$F");
@@ -98,8 +98,8 @@ std::vector<std::string> linesOf(const std::string& text)
     return out;
 }
 
-const LineHeadings kHeadings{"Name    ", "Phone   ", "Town    ", "        ", "        ", "        ", "        ",
-                             "        "};
+const LineHeadings kHeadings{"Name    ", "Phone   ", "Town    ", "        ",
+                             "        ", "        ", "        ", "        "};
 
 TEST(CardPrintTest, PageHeaderBox)
 {

@@ -32,8 +32,9 @@ protected:
     {
         std::string header(180, ' ');
         header.replace(0, 16, "Name    Phone   ");
-        std::ofstream(s.directory() / "P.$$F", std::ios::binary)
-            << header << "|\r\n" << "Smith|0123|London|||||\r\n" << "Adams|0171|Bath|||||\r\n";
+        std::ofstream(s.directory() / "P.$$F", std::ios::binary) << header << "|\r\n"
+                                                                 << "Smith|0123|London|||||\r\n"
+                                                                 << "Adams|0171|Bath|||||\r\n";
         StartOptions options;
         options.fileName = "P.$$F";
         w = createCardWindow(options);

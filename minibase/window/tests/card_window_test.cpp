@@ -15,10 +15,10 @@
 #include "platform/gfx/clipboard.h"
 #include "platform/os/devices.h"
 #include "platform/os/profile.h"
-#include "platform/win/frame.h"
-#include "platform/win/window.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
+#include "platform/win/frame.h"
+#include "platform/win/window.h"
 
 namespace minibase {
 namespace {
@@ -52,20 +52,16 @@ class CardWindowTest : public ::testing::Test {
 protected:
     void open(std::string_view bytes = {})
     {
-        writeFile(s.directory() / "PHONES.$$F",
-                  bytes.empty() ? kHeader + "Smith|(0123) 456-789|London|||||\r\n" + "Adams|0171 222|Bath|||||\r\n" +
-                                      "Jones|||||||\r\n"
-                                : std::string(bytes));
+        writeFile(s.directory() / "PHONES.$$F", bytes.empty() ? kHeader + "Smith|(0123) 456-789|London|||||\r\n" +
+                                                                    "Adams|0171 222|Bath|||||\r\n" + "Jones|||||||\r\n"
+                                                              : std::string(bytes));
         StartOptions options;
         options.fileName = "PHONES.$$F";
         w = createCardWindow(options);
         ASSERT_TRUE(w.frame);
         s.pump();
     }
-    std::string line(int k) const
-    {
-        return windowEditor().editing() ? windowEditor().lines()[k] : windowCard()[k];
-    }
+    std::string line(int k) const { return windowEditor().editing() ? windowEditor().lines()[k] : windowCard()[k]; }
     std::string fileBytes() const { return readFile(s.directory() / "PHONES.$$F"); }
     bool buttonVisible(int id) const { return s.visible(platform::windowFromId(w.client, id)); }
     std::string buttonText(int id) const { return s.text(platform::windowFromId(w.client, id)); }
@@ -98,7 +94,7 @@ TEST_F(CardWindowTest, BrowsesAndSearchesTheSortedCards)
     EXPECT_EQ(s.menuItem(w.frame, kCmdFirstView + 1)->text, "Phone   ");
     EXPECT_EQ(s.menuItem(w.frame, kCmdFirstView + 4)->text, "Line 5");
     ASSERT_TRUE(s.chooseMenu(w.frame, kCmdFirstView + 2));
-    EXPECT_EQ(line(0), pad("Jones"));   // the blank town sorts first
+    EXPECT_EQ(line(0), pad("Jones"));  // the blank town sorts first
 }
 
 TEST_F(CardWindowTest, EditStatesSwitchButtonsAndMenus)
@@ -282,7 +278,7 @@ TEST_F(CardWindowTest, ANewFileLeadsThroughItsHeadingsIntoItsFirstCard)
     s.type("s", kCtrl);
     EXPECT_EQ(windowEditor().state(), EditState::Browsing);
     EXPECT_EQ(readFile(s.directory() / "WORK.$$F"), pad("Title", 64) + std::string(kDefaultLayout) +
-                                                         std::string(102, ' ') + "|\r\n" + "First card||||||||\r\n");
+                                                        std::string(102, ' ') + "|\r\n" + "First card||||||||\r\n");
     // A name in use creates nothing, and the loaded file stays.
     dialogs.answerDialog(kNamePanelId, platform::testing::DialogAnswer::type(kNamePanelEntry, "phones", kPanelEnter));
     dialogs.answerMessage("already being used", platform::MessageBoxResult::Enter);
@@ -323,7 +319,7 @@ TEST_F(CardWindowTest, NoModemOffersTheDesktopTelephoneProgram)
         started.push_back(arguments);
         return platform::StartStatus::Ok;
     };
-    s.key(VirtualKey::PageDown);   // Smith: (0123) 456-789
+    s.key(VirtualKey::PageDown);  // Smith: (0123) 456-789
     dialogs.answerDialog(kDialPanelId, platform::testing::DialogAnswer::press(kPanelEnter));
     dialogs.answerMessage("E R R O R", platform::MessageBoxResult::Ok);
     dialogs.answerMessage("telephone program", platform::MessageBoxResult::Yes);
@@ -337,7 +333,7 @@ TEST_F(CardWindowTest, NoModemOffersTheDesktopTelephoneProgram)
     EXPECT_NE(boxes[0].text.find("DosOpen for Comm Port"), std::string::npos);
 
     // A card without numbers says so and dials nothing.
-    s.key(VirtualKey::Up);   // Jones
+    s.key(VirtualKey::Up);  // Jones
     dialogs.answerMessage("No telephone numbers", platform::MessageBoxResult::Enter);
     s.type("d", kCtrl);
     EXPECT_TRUE(dialogs.allAnswered());
@@ -362,8 +358,8 @@ TEST(ScanArgumentsTest, MiniBaseArguments)
         {{"/m"}, true, std::nullopt},
         {{"/M:phones"}, false, "PHONES.$$F"},
         {{"/m:a"}, true, "A.$$F"},
-        {{"/M:"}, false, std::nullopt},            // 3 characters: no name
-        {{"/M:abcdefghi"}, false, std::nullopt},   // 12 characters: no name
+        {{"/M:"}, false, std::nullopt},           // 3 characters: no name
+        {{"/M:abcdefghi"}, false, std::nullopt},  // 12 characters: no name
         {{"/S:sheet", "/x", "/M:cards"}, false, "CARDS.$$F"},
         {{"/m:one", "/M"}, false, "ONE.$$F"},
     };

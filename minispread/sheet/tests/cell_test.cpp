@@ -11,7 +11,12 @@ namespace {
 
 TEST(Cell, TextsArePaddedCutOrCleared)
 {
-    struct Row { const char* name; std::string_view text; std::string value; std::string formula; };
+    struct Row {
+        const char* name;
+        std::string_view text;
+        std::string value;
+        std::string formula;
+    };
     const Row rows[] = {
         {"NullView", std::string_view{}, "        ", std::string(30, ' ')},
         {"EmptyText", "", "        ", std::string(30, ' ')},

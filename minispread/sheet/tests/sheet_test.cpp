@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -62,18 +62,12 @@ TEST_P(TypedValues, AreStoredAsTheValueText)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedValues,
-    ::testing::Values(
-        TypedCase{"LeadingSpacesNumber", "  12", "      12"},
-        TypedCase{"Letters", "abc", "abc     "},
-        TypedCase{"MinusKeptAsTyped", "-7", "-7      "},
-        TypedCase{"PointKeptAsTyped", ".5", ".5      "},
-        TypedCase{"DigitsThenLetters", "12abc", "      12"},
-        TypedCase{"Fraction", "3.14159265", " 3.14159"},
-        TypedCase{"Million", "1234567", "1.23457e"},
-        TypedCase{"OnlyEightLooked", "123456789", "1.23457e"},
-        TypedCase{"Exponent", "1e5", "  100000"},
-        TypedCase{"TooLargeKeptAsTyped", "9e999", "9e999   "},
-        TypedCase{"Blank", "", "        "}),
+    ::testing::Values(TypedCase{"LeadingSpacesNumber", "  12", "      12"}, TypedCase{"Letters", "abc", "abc     "},
+                      TypedCase{"MinusKeptAsTyped", "-7", "-7      "}, TypedCase{"PointKeptAsTyped", ".5", ".5      "},
+                      TypedCase{"DigitsThenLetters", "12abc", "      12"},
+                      TypedCase{"Fraction", "3.14159265", " 3.14159"}, TypedCase{"Million", "1234567", "1.23457e"},
+                      TypedCase{"OnlyEightLooked", "123456789", "1.23457e"}, TypedCase{"Exponent", "1e5", "  100000"},
+                      TypedCase{"TooLargeKeptAsTyped", "9e999", "9e999   "}, TypedCase{"Blank", "", "        "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Entering, ValueRemovesFormulaAndRaisesUsedArea)
@@ -167,11 +161,10 @@ protected:
     // Its file, written out by hand.
     static std::string budgetBytes()
     {
-        return std::string(" 1  2 |\r\n") + valueRecord("Rent") + valueRecord("     450")
-               + valueRecord("") + valueRecord("Food") + valueRecord("     150")
-               + valueRecord("     600") + formulaRecord("") + formulaRecord("")
-               + formulaRecord("") + formulaRecord("") + formulaRecord("A2/3")
-               + formulaRecord("A2+B2");
+        return std::string(" 1  2 |\r\n") + valueRecord("Rent") + valueRecord("     450") + valueRecord("") +
+               valueRecord("Food") + valueRecord("     150") + valueRecord("     600") + formulaRecord("") +
+               formulaRecord("") + formulaRecord("") + formulaRecord("") + formulaRecord("A2/3") +
+               formulaRecord("A2+B2");
     }
 
     static void expectBudget(const Sheet& sheet)
@@ -230,8 +223,7 @@ TEST_F(SheetFile, SingleEntryAndFullSheetSizes)
     EXPECT_EQ(readBytes("ONE.$$S").size(), 53u);
 
     sheet.enterValue(2, 11, "x");
-    EXPECT_EQ(formatSheetFile(sheet.grid(), sheet.lastColumn(), sheet.lastRow()).substr(0, 9),
-              " 2 11 |\r\n");
+    EXPECT_EQ(formatSheetFile(sheet.grid(), sheet.lastColumn(), sheet.lastRow()).substr(0, 9), " 2 11 |\r\n");
 
     sheet.enterValue(25, 39, "z");
     ASSERT_TRUE(sheet.saveSheet("FULL.$$S"));
@@ -264,8 +256,7 @@ TEST_F(SheetFile, ShortFileKeepsWhatWasReadAndBlanksTheRest)
     EXPECT_EQ(sheet.sheetFileName(), "CUT1.$$S");
     ASSERT_EQ(m_rec.messages.size(), 1u);
     EXPECT_EQ(m_rec.messages[0].stringId, 335);
-    EXPECT_EQ(m_rec.messages[0].text,
-              "Mini-Spread File is incomplete!^The cells missing from it are left blank.");
+    EXPECT_EQ(m_rec.messages[0].text, "Mini-Spread File is incomplete!^The cells missing from it are left blank.");
 
     // Cut inside the fifth formula record (B2): the value texts all stand.
     writeBytes("CUT2.$$S", bytes.substr(0, 9 + 6 * 11 + 4 * 33 + 10));

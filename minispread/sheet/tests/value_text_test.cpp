@@ -31,19 +31,16 @@ TEST_P(ReadNumber, ReadsTheLeadingNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadNumber,
-    ::testing::Values(
-        ReadCase{"RightAligned", "      12", 12}, ReadCase{"Blank", "        ", 0},
-        ReadCase{"Empty", "", 0}, ReadCase{"Label", "abc     ", 0},
-        ReadCase{"LabelWithLeadingDigits", "12abc   ", 12},
-        ReadCase{"TypedMinus", "-7      ", -7}, ReadCase{"TypedPoint", ".5      ", 0.5},
-        ReadCase{"Plus", "+3", 3}, ReadCase{"CutExponent", "1.23457e", 1.23457},
-        ReadCase{"ExponentWithSignOnly", "2e+", 2}, ReadCase{"Exponent", "1e+06", 1e6},
-        ReadCase{"NegativeExponent", "  25e-1 ", 2.5},
-        ReadCase{"SecondPoint", "1.5.2", 1.5}, ReadCase{"PointAlone", ".", 0},
-        ReadCase{"SignAlone", "-", 0}, ReadCase{"InfinityWord", "inf", 0},
-        ReadCase{"InfoLabel", "INFO", 0}, ReadCase{"NanWord", "nan", 0},
-        ReadCase{"HexLabel", "0x1A", 0}, ReadCase{"TabFirst", "\t4", 4},
-        ReadCase{"Underflow", "1e-999", 0}),
+    ::testing::Values(ReadCase{"RightAligned", "      12", 12}, ReadCase{"Blank", "        ", 0},
+                      ReadCase{"Empty", "", 0}, ReadCase{"Label", "abc     ", 0},
+                      ReadCase{"LabelWithLeadingDigits", "12abc   ", 12}, ReadCase{"TypedMinus", "-7      ", -7},
+                      ReadCase{"TypedPoint", ".5      ", 0.5}, ReadCase{"Plus", "+3", 3},
+                      ReadCase{"CutExponent", "1.23457e", 1.23457}, ReadCase{"ExponentWithSignOnly", "2e+", 2},
+                      ReadCase{"Exponent", "1e+06", 1e6}, ReadCase{"NegativeExponent", "  25e-1 ", 2.5},
+                      ReadCase{"SecondPoint", "1.5.2", 1.5}, ReadCase{"PointAlone", ".", 0},
+                      ReadCase{"SignAlone", "-", 0}, ReadCase{"InfinityWord", "inf", 0},
+                      ReadCase{"InfoLabel", "INFO", 0}, ReadCase{"NanWord", "nan", 0}, ReadCase{"HexLabel", "0x1A", 0},
+                      ReadCase{"TabFirst", "\t4", 4}, ReadCase{"Underflow", "1e-999", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadNumberTest, TooLargeReadsAsInfinity)
@@ -55,9 +52,9 @@ TEST(ReadNumberTest, TooLargeReadsAsInfinity)
 TEST(GeneralText, MatchesPercentGeneralInTheCLocale)
 {
     std::setlocale(LC_NUMERIC, "C");
-    const double values[] = {0,         1,       -1,       12,        0.5,     1.0 / 3,
-                             1234567,   -1234567, 999999,  9999995,   1e-5,    0.000123456789,
-                             123.456789, 1e300,   -2.5e-300, 100000,  1e15,    42.000001};
+    const double values[] = {0,          1,        -1,        12,      0.5,  1.0 / 3,
+                             1234567,    -1234567, 999999,    9999995, 1e-5, 0.000123456789,
+                             123.456789, 1e300,    -2.5e-300, 100000,  1e15, 42.000001};
     for (double v : values) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%8.6g", v);

@@ -59,7 +59,7 @@ TEST_F(SheetWindowTest, SaveQuestionNoClearsTheSheetAndAnUnchangedSheetIsNotAske
     EXPECT_EQ(platform::scrollPos(platform::windowFromId(w.client, 492)), 0);
     EXPECT_EQ(mode(), InputMode::Value);
     EXPECT_FALSE(windowInputLine().insertMode());
-    s.type("n", kCtrl);   // nothing to ask now
+    s.type("n", kCtrl);  // nothing to ask now
     EXPECT_EQ(dialogs.messageBoxes().size(), 1u);
 }
 
@@ -112,9 +112,9 @@ TEST_F(SheetWindowTest, ClosingAModifiedSheetAsksAndCancelKeepsItRunning)
 TEST_F(SheetWindowTest, SavingNamesTheSheetOnceAndRefusesANameInUse)
 {
     s.type("12\r");
-    dialogs.answerDialog(kNamePanelId, DialogAnswer::type(kNamePanelEntry, "", kPanelEnter));   // beeps, stays
+    dialogs.answerDialog(kNamePanelId, DialogAnswer::type(kNamePanelEntry, "", kPanelEnter));  // beeps, stays
     dialogs.answerDialog(kNamePanelId, DialogAnswer::type(kNamePanelEntry, "Work1", kPanelEnter));
-    s.type("s", kCtrl);   // Save to Current File on a new sheet
+    s.type("s", kCtrl);  // Save to Current File on a new sheet
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
     EXPECT_EQ(s.text(w.frame), "Mini-Spread - WORK1.$$S");
@@ -135,21 +135,21 @@ TEST_F(SheetWindowTest, SavingNamesTheSheetOnceAndRefusesANameInUse)
 TEST_F(SheetWindowTest, OpenPanelListsSortedSheetsAndLoadsThePickedOne)
 {
     writeFile(s.directory() / "ZED.$$S", singleCellFile("zed"));
-    writeFile(s.directory() / "MID.$$S", " 1  2 |\r\n" + pad("", 8) + "|\r\n" + pad("", 8) + "|\r\n" +
-                                            pad("", 8) + "|\r\n" + pad("", 8) + "|\r\n" + pad("", 8) + "|\r\n" +
-                                            pad("      42", 8) + "|\r\n" + std::string(6 * 33, ' '));
+    writeFile(s.directory() / "MID.$$S", " 1  2 |\r\n" + pad("", 8) + "|\r\n" + pad("", 8) + "|\r\n" + pad("", 8) +
+                                             "|\r\n" + pad("", 8) + "|\r\n" + pad("", 8) + "|\r\n" +
+                                             pad("      42", 8) + "|\r\n" + std::string(6 * 33, ' '));
     writeFile(s.directory() / "ALPHA.$$S", singleCellFile("alpha"));
     writeFile(s.directory() / "NOTES.$N$", "");
     press(VirtualKey::Right, {}, 7);
     std::vector<std::string> listed;
     bool stayedOpen = false;
     dialogs.answerDialog(kOpenPanelId, DialogAnswer::run([&](platform::Hwnd dlg) {
-        listed = platform::listItems(platform::dialogItem(dlg, kOpenPanelList));
-        platform::testing::pressButton(dlg, kPanelEnter);   // nothing selected: nothing happens
-        stayedOpen = !platform::dialogResult(dlg);
-        platform::testing::selectItem(dlg, kOpenPanelList, 1);
-        platform::testing::pressButton(dlg, kPanelEnter);
-    }));
+                             listed = platform::listItems(platform::dialogItem(dlg, kOpenPanelList));
+                             platform::testing::pressButton(dlg, kPanelEnter);  // nothing selected: nothing happens
+                             stayedOpen = !platform::dialogResult(dlg);
+                             platform::testing::selectItem(dlg, kOpenPanelList, 1);
+                             platform::testing::pressButton(dlg, kPanelEnter);
+                         }));
     s.type("o", kCtrl);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(listed, (std::vector<std::string>{"ALPHA", "MID", "ZED"}));
@@ -157,7 +157,7 @@ TEST_F(SheetWindowTest, OpenPanelListsSortedSheetsAndLoadsThePickedOne)
     EXPECT_EQ(s.text(w.frame), "Mini-Spread - MID.$$S");
     EXPECT_EQ(value(1, 2), "      42");
     EXPECT_EQ(windowSheet().lastColumn(), 1);
-    EXPECT_EQ(currentColumn(), 0);   // A1 in the corner after a load
+    EXPECT_EQ(currentColumn(), 0);  // A1 in the corner after a load
     EXPECT_EQ(windowView().columnScroll(), 0);
     // Cancel loads nothing.
     dialogs.answerDialog(kOpenPanelId, DialogAnswer::press(kPanelCancel));
@@ -175,13 +175,13 @@ TEST_F(SheetWindowTest, RecalculationsFollowTheirOrderAndRefillTheValueLine)
     EXPECT_EQ(value(0, 2), "      20");
     s.type("h", kCtrl);
     s.type("5\r");
-    s.command(w.frame, kCmdRecalcCurrent);   // A1 has no formula: nothing
+    s.command(w.frame, kCmdRecalcCurrent);  // A1 has no formula: nothing
     EXPECT_EQ(value(0, 1), "       2");
     press(VirtualKey::Down);
-    s.command(w.frame, kCmdRecalcCurrent);   // A2 alone
+    s.command(w.frame, kCmdRecalcCurrent);  // A2 alone
     EXPECT_EQ(value(0, 1), "       6");
     EXPECT_EQ(value(0, 2), "      20");
-    s.type("c", kCtrl);   // columns first
+    s.type("c", kCtrl);  // columns first
     EXPECT_EQ(value(0, 2), "      60");
     // B1 reads A2: the rows-first order reaches B1 before A2.
     press(VirtualKey::Up);
@@ -190,7 +190,7 @@ TEST_F(SheetWindowTest, RecalculationsFollowTheirOrderAndRefillTheValueLine)
     EXPECT_EQ(value(1, 0), "       6");
     press(VirtualKey::Left);
     s.type("9\r");
-    s.type("77");   // typing that the recalculation replaces
+    s.type("77");  // typing that the recalculation replaces
     s.type("R", kCtrl);
     EXPECT_EQ(value(1, 0), "       6");
     EXPECT_EQ(value(0, 1), "      10");
@@ -223,7 +223,8 @@ TEST_F(SheetWindowTest, SpoolingWritesBothLayoutsOfASmallSheet)
     const std::string cellData = "\r\nMini-Spread:  (Formula) at 00:00:00 on  1 January 2000\r\n\r\n"
                                  "A1 :       12\r\n"
                                  "B2 :        3\r\n"
-                                 "B2 : " + pad("A1/4", 30) + "\r\n\r\n";
+                                 "B2 : " +
+                                 pad("A1/4", 30) + "\r\n\r\n";
     EXPECT_EQ(readFile(s.directory() / "KSTSPOOL.$$$"), sheet + cellData);
 }
 
@@ -257,9 +258,9 @@ TEST_F(SheetWindowTest, HelpAboutAndSavePosition)
 
     std::string version;
     dialogs.answerDialog(kAboutDialogId, DialogAnswer::run([&](platform::Hwnd dlg) {
-        version = platform::itemText(dlg, 283).value_or("");
-        platform::testing::pressButton(dlg, 1);
-    }));
+                             version = platform::itemText(dlg, 283).value_or("");
+                             platform::testing::pressButton(dlg, 1);
+                         }));
     ASSERT_TRUE(platform::chooseMenuItem(platform::systemMenu(w.frame), kCmdAbout));
     s.pump();
     EXPECT_EQ(version, "Version 1.21");
@@ -294,7 +295,7 @@ TEST(SheetStartUp, CommandLineFileIsLoadedAndLowerCaseStartsAsAnIcon)
     s.pump();
     const auto client = platform::windowRect(w.client);
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->width(), 494);   // the stored size does not count
+    EXPECT_EQ(client->width(), 494);  // the stored size does not count
     const auto pos = s.position(w.frame);
     ASSERT_TRUE(pos);
     EXPECT_EQ(pos->x, 100);
@@ -314,8 +315,8 @@ TEST(SheetStartUp, ColoursComeFromTheProfile)
     const SheetWindow w = createSheetWindow({});
     ASSERT_TRUE(w.frame);
     s.pump();
-    EXPECT_EQ(s.colour(w.client, 32, 210), 2);    // A1, highlighted
-    EXPECT_EQ(s.colour(w.client, 104, 210), 3);   // B1
+    EXPECT_EQ(s.colour(w.client, 32, 210), 2);   // A1, highlighted
+    EXPECT_EQ(s.colour(w.client, 104, 210), 3);  // B1
     EXPECT_EQ(s.colour(w.client, 0, 0), 10);
 }
 

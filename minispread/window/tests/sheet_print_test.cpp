@@ -22,16 +22,15 @@ TEST(SheetPrint, SheetLayoutOfTheUsedArea)
     Grid grid;
     grid.at(0, 0).setValue("      12");
     grid.at(1, 1).setValue("abc");
-    grid.at(1, 1).setFormula("A1*2");   // formulas are not in this layout
+    grid.at(1, 1).setFormula("A1*2");  // formulas are not in this layout
     const std::string text = sheetLayoutText({grid, 1, 2, "BUDGET.$$S"}, kWhen, "December");
-    const std::string expected =
-        "Mini-Spread: BUDGET.$$S at 09:05:07 on  4 December 2026\r\n"
-        "\r\n"
-        "         A        B    \r\n"
-        "   \xDA \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 \r\n"
-        "1  \xB3       12         \r\n"
-        "2  \xB3          abc     \r\n"
-        "3  \xB3                  \r\n";
+    const std::string expected = "Mini-Spread: BUDGET.$$S at 09:05:07 on  4 December 2026\r\n"
+                                 "\r\n"
+                                 "         A        B    \r\n"
+                                 "   \xDA \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 \r\n"
+                                 "1  \xB3       12         \r\n"
+                                 "2  \xB3          abc     \r\n"
+                                 "3  \xB3                  \r\n";
     EXPECT_EQ(text, expected);
 }
 
@@ -55,14 +54,17 @@ TEST(SheetPrint, CellDataLayoutListsValuesThenFormulasColumnByColumn)
     grid.at(0, 1).setValue("       3");
     grid.at(1, 0).setValue("      24");
     grid.at(1, 0).setFormula("A2*8");
-    grid.at(0, 0).setFormula("B1");   // a formula whose value is still blank
+    grid.at(0, 0).setFormula("B1");  // a formula whose value is still blank
     const std::string text = cellDataLayoutText({grid, 1, 1, "X.$$S"}, kWhen, "December");
     const std::string expected = "Mini-Spread: X.$$S (Formula) at 09:05:07 on  4 December 2026\r\n"
                                  "\r\n"
                                  "A2 :        3\r\n"
                                  "B1 :       24\r\n"
-                                 "A1 : " + pad("B1", 30) + "\r\n"
-                                 "B1 : " + pad("A2*8", 30) + "\r\n";
+                                 "A1 : " +
+                                 pad("B1", 30) +
+                                 "\r\n"
+                                 "B1 : " +
+                                 pad("A2*8", 30) + "\r\n";
     EXPECT_EQ(text, expected);
 }
 

@@ -67,20 +67,18 @@ TEST_F(SheetWindowTest, StartsFixedWithItsTitlesBarsAndColours)
         int x, y, colour;
     };
     const PelCase cases[] = {
-        {0, 0, 10},      // window background
-        {493, 339, 10},
-        {6, 258, -1},    // top panel frame
-        {8, 262, 8},     // top panel face
-        {118, 308, 15},  // cell-name field
-        {186, 304, 15},  // value field
-        {362, 268, 15},  // formula field
-        {6, 22, -1},     // grid panel frame
-        {464, 252, 8},   // grid panel face
-        {32, 210, 6},    // A1, the current cell, highlighted
-        {100, 228, 6},
-        {101, 228, 8},   // the face between two cells
-        {104, 210, 15},  // B1
-        {392, 30, 15},   // F10, the last cell of the view
+        {0, 0, 10},                     // window background
+        {493, 339, 10}, {6, 258, -1},   // top panel frame
+        {8, 262, 8},                    // top panel face
+        {118, 308, 15},                 // cell-name field
+        {186, 304, 15},                 // value field
+        {362, 268, 15},                 // formula field
+        {6, 22, -1},                    // grid panel frame
+        {464, 252, 8},                  // grid panel face
+        {32, 210, 6},                   // A1, the current cell, highlighted
+        {100, 228, 6},  {101, 228, 8},  // the face between two cells
+        {104, 210, 15},                 // B1
+        {392, 30, 15},                  // F10, the last cell of the view
     };
     for (const auto& c : cases)
         EXPECT_EQ(s.colour(w.client, c.x, c.y), c.colour) << "at " << c.x << "," << c.y;
@@ -98,9 +96,9 @@ TEST_F(SheetWindowTest, EnteringIntoEachLine)
     EXPECT_EQ(value(0, 1), "abc     ");
     press(VirtualKey::Down);
     s.type("-7\r");
-    EXPECT_EQ(value(0, 2), "-7      ");   // kept as typed
+    EXPECT_EQ(value(0, 2), "-7      ");  // kept as typed
     press(VirtualKey::Down);
-    s.type("\ta1*2+a3\r");   // the Formula line, in lower case
+    s.type("\ta1*2+a3\r");  // the Formula line, in lower case
     EXPECT_EQ(formula(0, 3), pad("A1*2+A3", 30));
     EXPECT_EQ(value(0, 3), "      17");
     EXPECT_EQ(windowSheet().lastRow(), 3);
@@ -111,7 +109,7 @@ TEST_F(SheetWindowTest, EnteringIntoEachLine)
     EXPECT_EQ(line(), pad("A1*2+A3", 30));
     // A value entered over a formula removes it.
     s.type("\t5\r");
-    EXPECT_EQ(value(0, 3), "       5");   // the number ends at the blank
+    EXPECT_EQ(value(0, 3), "       5");  // the number ends at the blank
     EXPECT_EQ(formula(0, 3), pad("", 30));
 }
 
@@ -129,13 +127,13 @@ TEST_F(SheetWindowTest, MovingAwayWithoutEnterDropsTheTyping)
 TEST_F(SheetWindowTest, SwitchingLinesShowsTheStoredTexts)
 {
     s.type("\tA1+1\r");
-    s.type("xyz");   // typed over the formula, not committed
+    s.type("xyz");  // typed over the formula, not committed
     press(VirtualKey::Tab);
     EXPECT_EQ(mode(), InputMode::Value);
     EXPECT_EQ(line(), "       1");
     press(VirtualKey::Down, kShift);
     EXPECT_EQ(mode(), InputMode::Formula);
-    EXPECT_EQ(line(), pad("A1+1", 30));   // the stored text, not the typing
+    EXPECT_EQ(line(), pad("A1+1", 30));  // the stored text, not the typing
     press(VirtualKey::Backtab);
     EXPECT_EQ(mode(), InputMode::Value);
     press(VirtualKey::Up, kShift);
@@ -145,7 +143,7 @@ TEST_F(SheetWindowTest, SwitchingLinesShowsTheStoredTexts)
 
 TEST_F(SheetWindowTest, EditingKeysOfTheValueLine)
 {
-    s.type("abcdefghi");   // the last position is overtyped
+    s.type("abcdefghi");  // the last position is overtyped
     EXPECT_EQ(line(), "abcdefgi");
     EXPECT_EQ(cursor(), 7);
     press(VirtualKey::Home);
@@ -162,11 +160,11 @@ TEST_F(SheetWindowTest, EditingKeysOfTheValueLine)
     EXPECT_EQ(cursor(), 6);
     press(VirtualKey::Left, kShift, 9);
     EXPECT_EQ(cursor(), 0);
-    EXPECT_EQ(currentColumn(), 0);   // Shift+arrows stay in the line
-    s.type("l", kCtrl);   // Clear Input Line
+    EXPECT_EQ(currentColumn(), 0);  // Shift+arrows stay in the line
+    s.type("l", kCtrl);             // Clear Input Line
     EXPECT_EQ(line(), "        ");
     EXPECT_EQ(cursor(), 0);
-    EXPECT_EQ(value(0, 0), "        ");   // nothing was stored
+    EXPECT_EQ(value(0, 0), "        ");  // nothing was stored
     // Insert mode lasts until the sheet is cleared.
     press(VirtualKey::Down);
     EXPECT_TRUE(windowInputLine().insertMode());
@@ -176,26 +174,26 @@ TEST_F(SheetWindowTest, KeysMovePastTheViewEdgesAndStopAtTheSheetEdges)
 {
     press(VirtualKey::Right, {}, 5);
     EXPECT_EQ(windowView().columnScroll(), 0);
-    press(VirtualKey::Right);   // from screen column 5 the view scrolls
+    press(VirtualKey::Right);  // from screen column 5 the view scrolls
     EXPECT_EQ(currentColumn(), 6);
     EXPECT_EQ(windowView().columnScroll(), 1);
     EXPECT_EQ(platform::scrollPos(platform::windowFromId(w.client, layout::kHorzScrollId)), 1);
     press(VirtualKey::Right, {}, 30);
     press(VirtualKey::Down, {}, 50);
-    EXPECT_EQ(currentColumn(), 25);   // Z
-    EXPECT_EQ(currentRow(), 39);      // 40
+    EXPECT_EQ(currentColumn(), 25);  // Z
+    EXPECT_EQ(currentRow(), 39);     // 40
     EXPECT_EQ(windowView().columnScroll(), 20);
     EXPECT_EQ(windowView().rowScroll(), 30);
     EXPECT_EQ(platform::scrollPos(platform::windowFromId(w.client, layout::kVertScrollId)), 30);
     s.type("z40\r");
     EXPECT_EQ(value(25, 39), "z40     ");
-    EXPECT_EQ(cellPel(s, w, 5, 9), 6);   // Z40 highlighted in the view's corner
+    EXPECT_EQ(cellPel(s, w, 5, 9), 6);  // Z40 highlighted in the view's corner
     press(VirtualKey::PageUp);
-    EXPECT_EQ(currentRow(), 29);   // the screen row stays
+    EXPECT_EQ(currentRow(), 29);  // the screen row stays
     press(VirtualKey::PageUp, {}, 4);
     EXPECT_EQ(windowView().rowScroll(), 0);
     EXPECT_EQ(currentRow(), 9);
-    s.type("h", kCtrl);   // Home
+    s.type("h", kCtrl);  // Home
     EXPECT_EQ(currentColumn(), 0);
     EXPECT_EQ(currentRow(), 0);
     EXPECT_EQ(windowView().columnScroll(), 0);
@@ -207,10 +205,10 @@ TEST_F(SheetWindowTest, ScrollBarsMoveTheViewAndTheCurrentCell)
     using platform::ScrollCommand;
     using platform::testing::scroll;
     press(VirtualKey::Down, {}, 2);
-    press(VirtualKey::Right);   // B3: screen cell (1, 2)
+    press(VirtualKey::Right);  // B3: screen cell (1, 2)
     ASSERT_TRUE(scroll(w.client, layout::kVertScrollId, ScrollCommand::LineDown));
     EXPECT_EQ(windowView().rowScroll(), 1);
-    EXPECT_EQ(currentRow(), 3);   // the screen position stays
+    EXPECT_EQ(currentRow(), 3);  // the screen position stays
     ASSERT_TRUE(scroll(w.client, layout::kVertScrollId, ScrollCommand::PageDown));
     EXPECT_EQ(windowView().rowScroll(), 11);
     ASSERT_TRUE(platform::testing::dragThumb(w.client, layout::kVertScrollId, 30));
@@ -230,12 +228,12 @@ TEST_F(SheetWindowTest, ScrollBarsMoveTheViewAndTheCurrentCell)
 
 TEST_F(SheetWindowTest, MouseSelectsCellsAndLinePositions)
 {
-    press(VirtualKey::Right, {}, 8);   // the view starts at column C
-    s.click(w.client, 31 + 72 * 2 + 10, 229 - 20 * 3 - 5);   // view cell (2, 3)
-    EXPECT_EQ(currentColumn(), 5);   // F4
+    press(VirtualKey::Right, {}, 8);                        // the view starts at column C
+    s.click(w.client, 31 + 72 * 2 + 10, 229 - 20 * 3 - 5);  // view cell (2, 3)
+    EXPECT_EQ(currentColumn(), 5);                          // F4
     EXPECT_EQ(currentRow(), 3);
     EXPECT_EQ(cellPel(s, w, 2, 3), 6);
-    s.click(w.client, 358, 284);   // the last pels of the Formula line
+    s.click(w.client, 358, 284);  // the last pels of the Formula line
     EXPECT_EQ(mode(), InputMode::Formula);
     EXPECT_EQ(cursor(), 29);
     s.click(w.client, 182, 296);
@@ -245,7 +243,7 @@ TEST_F(SheetWindowTest, MouseSelectsCellsAndLinePositions)
     EXPECT_EQ(cursor(), 4);
     s.type("5\r");
     EXPECT_EQ(value(5, 3), "       5");
-    s.click(w.client, 31, 100);   // just outside the grid: nothing
+    s.click(w.client, 31, 100);  // just outside the grid: nothing
     EXPECT_EQ(currentColumn(), 5);
     // A click on the current cell selects it again: the typing goes.
     s.type("\t9");
@@ -262,7 +260,7 @@ TEST_F(SheetWindowTest, MovingRepaintsOnlyTheTwoCellsAndTheTopPanel)
     marker.setColour(2);
     const layout::Box d5 = layout::cellBox(3, 4);
     marker.point({d5.x0, d5.y0});
-    marker.point({12, 214});   // the row number 1
+    marker.point({12, 214});  // the row number 1
     marker.point({layout::kNameField.x0, layout::kNameField.y0});
     press(VirtualKey::Down);
     EXPECT_EQ(cellPel(s, w, 0, 0), 15);
@@ -279,15 +277,15 @@ TEST_F(SheetWindowTest, MovingRepaintsOnlyTheTwoCellsAndTheTopPanel)
 
 TEST_F(SheetWindowTest, CursorBlinksWhileActive)
 {
-    const int x = layout::kValueText.x, y = layout::kValueText.y + 9;   // inside the cursor cell
+    const int x = layout::kValueText.x, y = layout::kValueText.y + 9;  // inside the cursor cell
     ASSERT_TRUE(platform::timerRunning(w.client, kCursorTimer));
     s.advance(kCursorMilliseconds);
-    EXPECT_EQ(s.colour(w.client, x, y), 6);   // the overtype glyph
+    EXPECT_EQ(s.colour(w.client, x, y), 6);  // the overtype glyph
     s.advance(kCursorMilliseconds);
-    EXPECT_EQ(s.colour(w.client, x, y), 15);   // the blank under it
+    EXPECT_EQ(s.colour(w.client, x, y), 15);  // the blank under it
     press(VirtualKey::Insert);
     s.advance(kCursorMilliseconds);
-    EXPECT_EQ(s.colour(w.client, x, y), 15);   // the insert glyph is a bar
+    EXPECT_EQ(s.colour(w.client, x, y), 15);  // the insert glyph is a bar
     EXPECT_EQ(s.colour(w.client, x, layout::kValueText.y - 2), 6);
     platform::minimiseWindow(w.frame);
     s.pump();

@@ -47,10 +47,7 @@ protected:
     }
 
     std::string value(int column, int row) const { return std::string(windowSheet().cell(column, row).value()); }
-    std::string formula(int column, int row) const
-    {
-        return std::string(windowSheet().cell(column, row).formula());
-    }
+    std::string formula(int column, int row) const { return std::string(windowSheet().cell(column, row).formula()); }
     std::string line() const { return std::string(windowInputLine().text()); }
     int cursor() const { return windowInputLine().cursor(); }
     InputMode mode() const { return windowInputLine().mode(); }

@@ -24,7 +24,7 @@ TEST(DiaryArchiveLine, Layout)
 {
     DiaryLine line;
     std::memcpy(line.text, "09:30  10:15  10 3", 18);
-    line.setDescription(std::string("Call ") + "\x07\x08" + " Bob");   // a Telephone pair
+    line.setDescription(std::string("Call ") + "\x07\x08" + " Bob");  // a Telephone pair
     line.text[line_pos::kCompletion] = kCompleted;
     const std::string a = diaryArchiveLine(line, 3, 2, 2026, kStamp);
     ASSERT_EQ(a.size(), kDiaryArchiveLineSize);
@@ -57,7 +57,7 @@ TEST(ToDoArchiveLine, Layout)
     std::string record(190, ' ');
     record.replace(0, 2, "1 ");
     record.replace(2, 8, "26-12-31");
-    record.replace(10, 13, "Renew \x0D\x0E lease");   // a House pair
+    record.replace(10, 13, "Renew \x0D\x0E lease");  // a House pair
     const std::string a = toDoArchiveLine(record, kStamp);
     ASSERT_EQ(a.size(), kToDoArchiveLineSize);
     EXPECT_EQ(a.substr(0, 20), "   1      26-12-31  ");
@@ -69,7 +69,7 @@ TEST(AppendArchiveLine, AppendsAndOverwritesATrailingCtrlZ)
 {
     struct Case {
         const char* name;
-        std::string before;   // nullptr-like: "<none>" for a missing file
+        std::string before;  // nullptr-like: "<none>" for a missing file
         std::string after;
     };
     const Case cases[] = {
@@ -78,7 +78,11 @@ TEST(AppendArchiveLine, AppendsAndOverwritesATrailingCtrlZ)
         {"ends in Ctrl+Z", "old\r\n\x1A", "old\r\nline\r\n"},
         {"Ctrl+Z only", "\x1A", "line\r\n"},
         {"ends otherwise", "old\r\n", "old\r\nline\r\n"},
-        {"Ctrl+Z inside is kept", "a\x1A" "b", "a\x1A" "bline\r\n"},
+        {"Ctrl+Z inside is kept",
+         "a\x1A"
+         "b",
+         "a\x1A"
+         "bline\r\n"},
     };
     for (const Case& c : cases) {
         WorkDirectory work;

@@ -61,23 +61,19 @@ struct NavCase {
 
 class NavHits : public ::testing::TestWithParam<NavCase> {};
 
-TEST_P(NavHits, FindTheBar)
-{
-    EXPECT_EQ(cal::navAt(GetParam().x, GetParam().y, kH), GetParam().hit);
-}
+TEST_P(NavHits, FindTheBar) { EXPECT_EQ(cal::navAt(GetParam().x, GetParam().y, kH), GetParam().hit); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calendar, NavHits,
-    ::testing::Values(NavCase{"YearMinus", 20, kH - 190, cal::NavHit::YearMinus},
-                      NavCase{"GapAfterYearMinus", 50, kH - 190, cal::NavHit::None},
-                      NavCase{"PreviousMonth", 70, kH - 190, cal::NavHit::PreviousMonth},
-                      NavCase{"NextMonth", 100, kH - 190, cal::NavHit::NextMonth},
-                      NavCase{"GapBeforeYearPlus", 130, kH - 190, cal::NavHit::None},
-                      NavCase{"YearPlus", 150, kH - 199, cal::NavHit::YearPlus},
-                      NavCase{"BelowTheBar", 150, kH - 200, cal::NavHit::None},
-                      NavCase{"Today", 90, kH - 215, cal::NavHit::Today},
-                      NavCase{"LeftOfToday", 7, kH - 215, cal::NavHit::None}),
-    [](const ::testing::TestParamInfo<NavCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calendar, NavHits,
+                         ::testing::Values(NavCase{"YearMinus", 20, kH - 190, cal::NavHit::YearMinus},
+                                           NavCase{"GapAfterYearMinus", 50, kH - 190, cal::NavHit::None},
+                                           NavCase{"PreviousMonth", 70, kH - 190, cal::NavHit::PreviousMonth},
+                                           NavCase{"NextMonth", 100, kH - 190, cal::NavHit::NextMonth},
+                                           NavCase{"GapBeforeYearPlus", 130, kH - 190, cal::NavHit::None},
+                                           NavCase{"YearPlus", 150, kH - 199, cal::NavHit::YearPlus},
+                                           NavCase{"BelowTheBar", 150, kH - 200, cal::NavHit::None},
+                                           NavCase{"Today", 90, kH - 215, cal::NavHit::Today},
+                                           NavCase{"LeftOfToday", 7, kH - 215, cal::NavHit::None}),
+                         [](const ::testing::TestParamInfo<NavCase>& info) { return std::string(info.param.name); });
 
 // --- Diary fixtures ------------------------------------------------------------------
 
@@ -141,9 +137,8 @@ TEST(DayLookTest, SurroundAndDayTypeFromTheEntries)
     const Case cases[] = {
         {1, cal::Surround::Incomplete, ' '},  // one open entry is enough
         {2, cal::Surround::Plain, 'H'},       // a holiday mark alone is not open work
-        {3, cal::Surround::Completed, ' '},
-        {4, cal::Surround::Incomplete, 'T'},  // out-of-office still counts as work
-        {5, cal::Surround::Completed, 'H'},   // the last marked entry wins
+        {3, cal::Surround::Completed, ' '},  {4, cal::Surround::Incomplete, 'T'},  // out-of-office still counts as work
+        {5, cal::Surround::Completed, 'H'},                                        // the last marked entry wins
         {6, cal::Surround::Plain, ' '},
     };
     for (const Case& c : cases) {
@@ -162,7 +157,7 @@ protected:
         mainHooks() = MainHooks{};
         calendarHooks() = CalendarHooks{};
         mainDiary().setFileName(kDefaultDiaryFile);
-        s.setDateTime({2026, 6, 10, 9, 0, 0});   // Wednesday 10 June 2026
+        s.setDateTime({2026, 6, 10, 9, 0, 0});  // Wednesday 10 June 2026
     }
     void open(char letter = 'D')
     {
@@ -195,13 +190,13 @@ TEST_F(CalendarWindowTest, DayButtonsShowTypesAndSurrounds)
 {
     // June 2026 starts on a Monday: day d is in cell d + 1.
     writeDiary(s.directory() / "KESTREL.$D$", {
-        {10, 6, 2026, entry("today", ' ', 'H')},
-        {3, 6, 2026, entry("done", 'C')},
-        {4, 6, 2026, entry("open")},
-        {5, 6, 2026, entry("", ' ', 'N')},
-        {8, 6, 2026, entry("", ' ', 'H')},
-        {9, 6, 2026, entry("away", 'C', 'T')},
-    });
+                                                  {10, 6, 2026, entry("today", ' ', 'H')},
+                                                  {3, 6, 2026, entry("done", 'C')},
+                                                  {4, 6, 2026, entry("open")},
+                                                  {5, 6, 2026, entry("", ' ', 'N')},
+                                                  {8, 6, 2026, entry("", ' ', 'H')},
+                                                  {9, 6, 2026, entry("away", 'C', 'T')},
+                                              });
     open();
     EXPECT_EQ(s.text(calendarFrame()), "KESTREL");
     struct Case {
@@ -224,9 +219,9 @@ TEST_F(CalendarWindowTest, DayButtonsShowTypesAndSurrounds)
         EXPECT_EQ(centre(c.day + 1), c.centre) << "day " << c.day;
         EXPECT_EQ(surround(c.day + 1), c.surround) << "day " << c.day;
     }
-    EXPECT_FALSE(centre(1).has_value() && *centre(1) == 8);   // no button before the 1st
+    EXPECT_FALSE(centre(1).has_value() && *centre(1) == 8);  // no button before the 1st
     // In another month the same day number is an ordinary day.
-    s.command(calendarFrame(), calendar_cmd::kFirstMonth + 6);   // July: 10 July is a Friday
+    s.command(calendarFrame(), calendar_cmd::kFirstMonth + 6);  // July: 10 July is a Friday
     EXPECT_EQ(centre(mainToday().grid.cellOfDay(10)), 8);
 }
 
@@ -234,17 +229,17 @@ TEST_F(CalendarWindowTest, TypedDayNumbers)
 {
     open();
     s.clearSounds();
-    s.type("31");   // June has 30 days
+    s.type("31");  // June has 30 days
     s.type("00");
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 2);
     EXPECT_FALSE(diaryPageOpen());
     s.type("x");
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 3);
-    s.type("3x");   // a refused character clears the digit typed before it
+    s.type("3x");  // a refused character clears the digit typed before it
     s.type("1");
     EXPECT_FALSE(diaryPageOpen());
     s.clearSounds();
-    s.type("5", {}, calendarWindow());   // "15"
+    s.type("5", {}, calendarWindow());  // "15"
     ASSERT_TRUE(diaryPageOpen());
     EXPECT_EQ(page().day, 15);
     s.type("30", {}, calendarWindow());
@@ -259,17 +254,17 @@ TEST_F(CalendarWindowTest, MonthAndYearNavigation)
     s.setDateTime({1990, 1, 15, 9, 0, 0});
     open();
     const platform::Hwnd w = calendarWindow();
-    s.click(w, 20, kH - 190);   // year - 1
+    s.click(w, 20, kH - 190);  // year - 1
     EXPECT_EQ(mainToday().displayedYear, 1989);
     EXPECT_EQ(mainToday().displayedMonth, 1);
     s.clearSounds();
-    s.click(w, 20, kH - 190);   // no year before 1989
-    s.click(w, 70, kH - 190);   // nor December 1988
+    s.click(w, 20, kH - 190);  // no year before 1989
+    s.click(w, 70, kH - 190);  // nor December 1988
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 2);
     EXPECT_EQ(mainToday().displayedYear, 1989);
     EXPECT_EQ(mainToday().displayedMonth, 1);
     s.command(calendarFrame(), calendar_cmd::kYearPlus);
-    s.click(w, 70, kH - 190);   // previous month from January
+    s.click(w, 70, kH - 190);  // previous month from January
     EXPECT_EQ(mainToday().displayedMonth, 12);
     EXPECT_EQ(mainToday().displayedYear, 1989);
     s.click(w, 100, kH - 190);  // and back
@@ -290,7 +285,7 @@ TEST_F(CalendarWindowTest, MonthAndYearNavigation)
 TEST_F(CalendarWindowTest, ClicksChooseDaysAndGapsDoNothing)
 {
     open();
-    s.click(calendarWindow(), 28, kH - 55);   // between two columns
+    s.click(calendarWindow(), 28, kH - 55);  // between two columns
     EXPECT_FALSE(diaryPageOpen());
     clickCell(mainToday().grid.cellOfDay(17));
     ASSERT_TRUE(diaryPageOpen());
@@ -298,7 +293,7 @@ TEST_F(CalendarWindowTest, ClicksChooseDaysAndGapsDoNothing)
     EXPECT_EQ(s.text(diaryPageFrame()), "Wednesday 17 June 2026");
     // The highlight lasted only while the page opened.
     EXPECT_EQ(centre(mainToday().grid.cellOfDay(17)), 8);
-    s.command(calendarFrame(), calendar_cmd::kFirstDay + 1);   // "Day 2"
+    s.command(calendarFrame(), calendar_cmd::kFirstDay + 1);  // "Day 2"
     EXPECT_EQ(page().day, 2);
 }
 
@@ -352,13 +347,13 @@ TEST_F(CalendarWindowTest, MinimisingClosesTheDiaryPageUnlessCancelled)
 
 TEST_F(CalendarWindowTest, OpeningLetters)
 {
-    open('e');   // no entries today: minimised, no page
+    open('e');  // no entries today: minimised, no page
     EXPECT_TRUE(s.minimised(calendarFrame()));
     EXPECT_FALSE(diaryPageOpen());
     platform::sendMessage(calendarWindow(), platform::Msg::Close);
     EXPECT_FALSE(calendarOpen());
     writeDiary(s.directory() / "KESTREL.$D$", {{10, 6, 2026, entry("today")}});
-    open('e');   // an entry today: normal, with today's page
+    open('e');  // an entry today: normal, with today's page
     EXPECT_FALSE(s.minimised(calendarFrame()));
     ASSERT_TRUE(diaryPageOpen());
     EXPECT_EQ(page().lines[0].description().substr(0, 5), "today");
@@ -371,7 +366,7 @@ TEST_F(CalendarWindowTest, AnotherDiaryFileResetsToToday)
 {
     writeDiary(s.directory() / "WORK.$D$", {{11, 6, 2026, entry("work", 'C')}});
     open();
-    s.command(calendarFrame(), calendar_cmd::kFirstMonth + 2);   // March
+    s.command(calendarFrame(), calendar_cmd::kFirstMonth + 2);  // March
     DialogScript dialogs;
     dialogs.answerDialog(343, platform::testing::DialogAnswer::type(286, "work", 256));
     s.command(calendarFrame(), calendar_cmd::kNewFile);
@@ -379,7 +374,7 @@ TEST_F(CalendarWindowTest, AnotherDiaryFileResetsToToday)
     EXPECT_EQ(mainToday().displayedMonth, 6);
     s.pump();
     EXPECT_EQ(s.text(calendarFrame()), "WORK");
-    EXPECT_EQ(surround(12), 1);   // 11 June's completed entry
+    EXPECT_EQ(surround(12), 1);  // 11 June's completed entry
     mainDiary().setFileName(kDefaultDiaryFile);
 }
 

@@ -28,8 +28,8 @@ platform::DateTime at(int day, int hour, int minute, int second = 0, int month =
     return t;
 }
 
-AlarmEntry alarm(int day, int hour, int minute, const char* comment, bool each = false, int tune = 0,
-                 int popUp = 1, int graphic = 0)
+AlarmEntry alarm(int day, int hour, int minute, const char* comment, bool each = false, int tune = 0, int popUp = 1,
+                 int graphic = 0)
 {
     AlarmEntry e;
     e.on = 1;
@@ -149,7 +149,7 @@ TEST_F(SchedulerTest, DayIndexAndEveryDay)
     struct Case {
         const char* name;
         int alarmDay;
-        int date;       // of December 2026; the 26th is a Saturday
+        int date;  // of December 2026; the 26th is a Saturday
         bool rings;
     };
     const Case cases[] = {
@@ -202,7 +202,7 @@ TEST_F(SchedulerTest, TwelveHourDiaryTimes)
     formats.timeFormat = '0';
     diary({diaryLine("12:30", "30", ' ', "lunch"), diaryLine("02:15", "05", ' ', "nap")});
     ASSERT_EQ(s.diaryAlarms().count, 2);
-    EXPECT_EQ(s.diaryAlarms().entries[0].hour, 0);   // 12:30am, no after-noon mark
+    EXPECT_EQ(s.diaryAlarms().entries[0].hour, 0);  // 12:30am, no after-noon mark
     DiaryLine pm = diaryLine("02:15", "05", ' ', "nap");
     pm.text[line_pos::kStartMeridian] = 'p';
     diary({pm});
@@ -230,16 +230,16 @@ TEST_F(SchedulerTest, SnoozeAtTenFiftySevenRingsAtElevenOhTwo)
     tick(at(26, 11, 2));
     ASSERT_EQ(presented.size(), 2u);
     EXPECT_EQ(presented[1].substr(0, 7), "11:02  ");
-    EXPECT_EQ(presented[1].substr(7), std::string("\xDF coffee"));   // Activity 3
-    EXPECT_FALSE(s.snoozeOn());   // rings once
-    EXPECT_EQ(saves, 1);          // the snooze is never stored
+    EXPECT_EQ(presented[1].substr(7), std::string("\xDF coffee"));  // Activity 3
+    EXPECT_FALSE(s.snoozeOn());                                     // rings once
+    EXPECT_EQ(saves, 1);                                            // the snooze is never stored
 }
 
 TEST_F(SchedulerTest, SoundingEveryThirdTickUpToTheCount)
 {
     struct Case {
         int soundCount;
-        std::vector<int> soundingTicks;   // ticks after the alarm that play
+        std::vector<int> soundingTicks;  // ticks after the alarm that play
     };
     const Case cases[] = {
         {0, {}},
@@ -361,11 +361,8 @@ TEST_F(SchedulerTest, NextAlarmOfToday)
         std::optional<ClockTime> expected;
     };
     const Case cases[] = {
-        {10, 0, ClockTime{10, 45}},
-        {10, 45, ClockTime{11, 45}},
-        {11, 50, ClockTime{12, 0}},
-        {12, 0, ClockTime{12, 45}},
-        {23, 45, std::nullopt},   // the hourly one is tomorrow
+        {10, 0, ClockTime{10, 45}}, {10, 45, ClockTime{11, 45}}, {11, 50, ClockTime{12, 0}},
+        {12, 0, ClockTime{12, 45}}, {23, 45, std::nullopt},  // the hourly one is tomorrow
     };
     for (const Case& c : cases)
         EXPECT_EQ(s.nextAlarm(at(26, c.hour, c.minute)), c.expected) << c.hour << ":" << c.minute;
@@ -382,7 +379,7 @@ TEST(AlarmsValue, StoredFormRoundTripsAndAShortValueKeepsTheRestOff)
     const std::vector<std::uint8_t> bytes = formatAlarms(t);
     ASSERT_EQ(bytes.size(), 380u);
     EXPECT_EQ(bytes[0], 5);
-    EXPECT_EQ(bytes[5], 65);   // graphic 32, each occurrence
+    EXPECT_EQ(bytes[5], 65);  // graphic 32, each occurrence
     EXPECT_EQ(bytes[6], 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[7])), "first");
 

@@ -145,8 +145,8 @@ TEST_F(ClockWindowTest, OutlineHandsFromTheClockHeading)
 
 TEST_F(ClockWindowTest, TheNextAlarmsMarkerOnlyWhileOneIsLeftToday)
 {
-    constexpr int kMarker = -2;   // ColourSlot 43
-    constexpr int kDial = 6;      // ColourSlot 7
+    constexpr int kMarker = -2;  // ColourSlot 43
+    constexpr int kDial = 6;     // ColourSlot 7
     start({2026, 12, 24, 10, 0, 30});
     const ClockGeometry g = geometry();
     const Point at11 = g.map(pointTables().r45[markerPosition({11, 0})]);
@@ -171,8 +171,8 @@ TEST_F(ClockWindowTest, TheNextAlarmsMarkerOnlyWhileOneIsLeftToday)
 TEST_F(ClockWindowTest, AnEllipticalDialFollowsTheClient)
 {
     const ClockGeometry g = ClockGeometry::of(200, 100);
-    EXPECT_EQ(g.map(pointTables().r45[15]), (Point{190, 50}));   // 3 o'clock: 45 units of 2 pels
-    EXPECT_EQ(g.map(pointTables().r45[0]), (Point{100, 95}));    // 12 o'clock: 45 units of 1 pel
+    EXPECT_EQ(g.map(pointTables().r45[15]), (Point{190, 50}));  // 3 o'clock: 45 units of 2 pels
+    EXPECT_EQ(g.map(pointTables().r45[0]), (Point{100, 95}));   // 12 o'clock: 45 units of 1 pel
 }
 
 TEST_F(ClockWindowTest, TheSecondHandByExclusiveOrLeavesTheFaceAsARedrawDrawsIt)
@@ -182,7 +182,7 @@ TEST_F(ClockWindowTest, TheSecondHandByExclusiveOrLeavesTheFaceAsARedrawDrawsIt)
     session.advance(1000);
     ASSERT_EQ(session.now().second, 6);
     const std::vector<int> at6 = allPels(client());
-    EXPECT_NE(at5, at6);   // the hand moved
+    EXPECT_NE(at5, at6);  // the hand moved
     EXPECT_EQ(at6, afterFullRedraw());
     // Over a whole minute the minute and hour hands move too.
     session.setDateTime({2026, 12, 24, 10, 20, 58});
@@ -197,10 +197,10 @@ TEST_F(ClockWindowTest, OptionsPanelByEnterAndItsActions)
     start({2026, 12, 24, 10, 20, 5});
     DialogScript dialogs;
     dialogs.answerDialog(options::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
-        auto snooze = platform::testing::controlState(dlg, options::kCancelSnooze);
-        EXPECT_FALSE(snooze && snooze->enabled);
-        platform::testing::pressButton(dlg, options::kClockFormat);
-    }));
+                             auto snooze = platform::testing::controlState(dlg, options::kCancelSnooze);
+                             EXPECT_FALSE(snooze && snooze->enabled);
+                             platform::testing::pressButton(dlg, options::kClockFormat);
+                         }));
     session.key(platform::VirtualKey::Enter, {}, client());
     EXPECT_EQ(mainState().clockFormat, 1);
     // The digital face: the hour digits in the hour hand's colour inside
@@ -233,13 +233,13 @@ TEST_F(ClockWindowTest, AnAlarmSetForTheNextMinuteRingsSnoozesAndCancels)
     start({2026, 12, 24, 10, 20, 5});
     DialogScript dialogs;
     dialogs.answerDialog(setup::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
-        EXPECT_EQ(platform::testing::controlState(dlg, setup::kMinuteText)->text, "20");
-        EXPECT_EQ(platform::testing::controlState(dlg, setup::kAlarmText)->text, " 1");
-        EXPECT_EQ(platform::testing::controlState(dlg, setup::kDayText)->text, "Thursday");
-        platform::testing::scroll(dlg, setup::kMinuteBar, platform::ScrollCommand::LineDown);
-        platform::testing::typeInto(dlg, setup::kComment, "Call Anna");
-        platform::testing::pressButton(dlg, setup::kEnter);
-    }));
+                             EXPECT_EQ(platform::testing::controlState(dlg, setup::kMinuteText)->text, "20");
+                             EXPECT_EQ(platform::testing::controlState(dlg, setup::kAlarmText)->text, " 1");
+                             EXPECT_EQ(platform::testing::controlState(dlg, setup::kDayText)->text, "Thursday");
+                             platform::testing::scroll(dlg, setup::kMinuteBar, platform::ScrollCommand::LineDown);
+                             platform::testing::typeInto(dlg, setup::kComment, "Call Anna");
+                             platform::testing::pressButton(dlg, setup::kEnter);
+                         }));
     optionsAction(client(), options::kSetAlarm);
     EXPECT_TRUE(mainAlarms().table().slots[0].isOn());
     EXPECT_EQ(mainAlarms().table().slots[0].minute, 21);
@@ -252,8 +252,7 @@ TEST_F(ClockWindowTest, AnAlarmSetForTheNextMinuteRingsSnoozesAndCancels)
     EXPECT_EQ(alarmPanelText(), "10:21  Call Anna");
     EXPECT_EQ(session.findWindow(alarm_panel::kClass), platform::frameClient(panel));
     const platform::Size screen = platform::desktopSize();
-    EXPECT_EQ(session.position(panel),
-              (platform::WindowPos{screen.cx / 2 - 168, screen.cy / 2 - 139, 336, 278}));
+    EXPECT_EQ(session.position(panel), (platform::WindowPos{screen.cx / 2 - 168, screen.cy / 2 - 139, 336, 278}));
     EXPECT_EQ(platform::switchEntryTitle(panel), "Kestrel: Alarm Panel");
     // Tab walks the buttons from Cancel; Enter presses the one reached.
     session.key(platform::VirtualKey::Tab);
@@ -296,8 +295,7 @@ TEST_F(ClockWindowTest, ADiaryEntryWrittenBeforeTheStartRingsAtItsMinute)
     DiaryRecord record;
     record.setDate(24, 12, 2026);
     record.setLine(line);
-    std::ofstream(session.directory() / "KESTREL.$D$", std::ios::binary)
-        .write(record.bytes, DiaryRecord::kSize);
+    std::ofstream(session.directory() / "KESTREL.$D$", std::ios::binary).write(record.bytes, DiaryRecord::kSize);
     start({2026, 12, 24, 8, 54, 58});
     EXPECT_FALSE(alarmPanel());
     session.advance(3000);
@@ -359,23 +357,23 @@ TEST_F(ClockWindowTest, CancelInTheSetUpPanelDropsEveryChangeEnterSavesThem)
     DialogScript dialogs;
     dialogs.answerDialog(setup::kDialog, DialogAnswer::type(setup::kComment, "dropped", setup::kCancel));
     optionsAction(client(), options::kSetAlarm);
-    EXPECT_FALSE(mainAlarms().table().slots[0].isOn());   // switched on at opening, dropped
+    EXPECT_FALSE(mainAlarms().table().slots[0].isOn());  // switched on at opening, dropped
     EXPECT_FALSE(foundation::readProfileData(foundation::keys::Alarms));
 
     dialogs.answerDialog(setup::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
-        platform::testing::scroll(dlg, setup::kHourBar, platform::ScrollCommand::PageDown);   // 15
-        platform::testing::scroll(dlg, setup::kGraphicBar, platform::ScrollCommand::LineDown);
-        platform::testing::clickButton(dlg, setup::kEachTime);
-        platform::testing::clickButton(dlg, setup::kPopUp);
-        platform::testing::selectItem(dlg, setup::kTuneList, 3);
-        platform::testing::typeInto(dlg, setup::kComment, "kept");
-        platform::testing::pressButton(dlg, setup::kEnter);
-    }));
+                             platform::testing::scroll(dlg, setup::kHourBar, platform::ScrollCommand::PageDown);  // 15
+                             platform::testing::scroll(dlg, setup::kGraphicBar, platform::ScrollCommand::LineDown);
+                             platform::testing::clickButton(dlg, setup::kEachTime);
+                             platform::testing::clickButton(dlg, setup::kPopUp);
+                             platform::testing::selectItem(dlg, setup::kTuneList, 3);
+                             platform::testing::typeInto(dlg, setup::kComment, "kept");
+                             platform::testing::pressButton(dlg, setup::kEnter);
+                         }));
     optionsAction(client(), options::kSetAlarm);
     const auto stored = foundation::readProfileData(foundation::keys::Alarms);
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->size(), 380u);
-    const std::uint8_t expected[] = {3, 1, 5, 15, 20, 3, 0};   // Thursday is day 5
+    const std::uint8_t expected[] = {3, 1, 5, 15, 20, 3, 0};  // Thursday is day 5
     EXPECT_EQ(std::vector<std::uint8_t>(stored->begin(), stored->begin() + 7),
               std::vector<std::uint8_t>(std::begin(expected), std::end(expected)));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored->data() + 7)), "kept");
@@ -386,26 +384,26 @@ TEST_F(ClockWindowTest, SoundLimitSaveAndCancel)
     start({2026, 12, 24, 10, 20, 5});
     DialogScript dialogs;
     dialogs.answerDialog(soundlimit::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
-        EXPECT_EQ(platform::testing::controlState(dlg, soundlimit::kText)->text, "10");
-        platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
-        platform::testing::pressButton(dlg, soundlimit::kSave);
-    }));
+                             EXPECT_EQ(platform::testing::controlState(dlg, soundlimit::kText)->text, "10");
+                             platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
+                             platform::testing::pressButton(dlg, soundlimit::kSave);
+                         }));
     optionsAction(client(), options::kSoundCount);
     EXPECT_EQ(mainAlarms().soundCount(), 45);
     dialogs.answerDialog(soundlimit::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
-        for (int i = 0; i < 10; ++i)
-            platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
-        platform::testing::pressButton(dlg, soundlimit::kCancel);
-    }));
+                             for (int i = 0; i < 10; ++i)
+                                 platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
+                             platform::testing::pressButton(dlg, soundlimit::kCancel);
+                         }));
     optionsAction(client(), options::kSoundCount);
     EXPECT_EQ(mainAlarms().soundCount(), 45);
     dialogs.answerDialog(soundlimit::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
-        for (int i = 0; i < 10; ++i)
-            platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
-        platform::testing::pressButton(dlg, soundlimit::kSave);
-    }));
+                             for (int i = 0; i < 10; ++i)
+                                 platform::testing::scroll(dlg, soundlimit::kBar, platform::ScrollCommand::PageDown);
+                             platform::testing::pressButton(dlg, soundlimit::kSave);
+                         }));
     optionsAction(client(), options::kSoundCount);
-    EXPECT_EQ(mainAlarms().soundCount(), 90);   // at most 30 soundings
+    EXPECT_EQ(mainAlarms().soundCount(), 90);  // at most 30 soundings
 }
 
 TEST_F(ClockWindowTest, ResetToNewTimeStopsTheSoundAndPrefillsAFreeSlot)
@@ -417,7 +415,7 @@ TEST_F(ClockWindowTest, ResetToNewTimeStopsTheSoundAndPrefillsAFreeSlot)
     a.hour = 10;
     a.minute = 21;
     a.tune = 6;
-    a.setFlags(21, true);   // Meeting
+    a.setFlags(21, true);  // Meeting
     a.setComment("Budget");
     mainAlarms().table().slots[0] = a;
     session.setDateTime({2026, 12, 24, 10, 20, 59});
@@ -425,13 +423,13 @@ TEST_F(ClockWindowTest, ResetToNewTimeStopsTheSoundAndPrefillsAFreeSlot)
     ASSERT_TRUE(alarmPanel());
     DialogScript dialogs;
     dialogs.answerDialog(setup::kDialog, DialogAnswer::run([](platform::Hwnd dlg) {
-        EXPECT_EQ(platform::testing::controlState(dlg, setup::kAlarmText)->text, " 2");
-        EXPECT_EQ(platform::testing::controlState(dlg, setup::kComment)->text, "Budget");
-        EXPECT_EQ(platform::testing::controlState(dlg, setup::kGraphicText)->text, "Meeting");
-        EXPECT_EQ(platform::testing::controlState(dlg, setup::kTuneList)->selection, 6);
-        EXPECT_EQ(mainAlarms().soundCounter(), mainAlarms().soundCount() + 3);
-        platform::testing::pressButton(dlg, setup::kEnter);
-    }));
+                             EXPECT_EQ(platform::testing::controlState(dlg, setup::kAlarmText)->text, " 2");
+                             EXPECT_EQ(platform::testing::controlState(dlg, setup::kComment)->text, "Budget");
+                             EXPECT_EQ(platform::testing::controlState(dlg, setup::kGraphicText)->text, "Meeting");
+                             EXPECT_EQ(platform::testing::controlState(dlg, setup::kTuneList)->selection, 6);
+                             EXPECT_EQ(mainAlarms().soundCounter(), mainAlarms().soundCount() + 3);
+                             platform::testing::pressButton(dlg, setup::kEnter);
+                         }));
     session.command(platform::frameClient(alarmPanel()), alarm_panel::kReset, platform::CommandSource::PushButton);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_FALSE(alarmPanel());
@@ -454,7 +452,7 @@ TEST_F(ClockWindowTest, TheDayChangesAtMidnightOnceTheDiaryPageLetsIt)
         ++changes;
         refreshMainToday();
     };
-    session.advance(3000);   // 00:00:01 on the 25th: the page says Cancel
+    session.advance(3000);  // 00:00:01 on the 25th: the page says Cancel
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(mainToday().day, 24);
@@ -481,10 +479,13 @@ TEST(AlarmPanelText, WrapsAtFortyCharacters)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"100 without blanks", std::string(100, 'x'), {std::string(40, 'x'), std::string(40, 'x'), std::string(20, 'x')}},
+        {"100 without blanks",
+         std::string(100, 'x'),
+         {std::string(40, 'x'), std::string(40, 'x'), std::string(20, 'x')}},
         {"short", "10:00  tea", {"10:00  tea"}},
         {"exactly 40", std::string(40, 'y'), {std::string(40, 'y')}},
-        {"broken at the last blank", std::string(30, 'a') + " " + std::string(20, 'b'),
+        {"broken at the last blank",
+         std::string(30, 'a') + " " + std::string(20, 'b'),
          {std::string(30, 'a'), " " + std::string(20, 'b')}},
         {"the next line's leading blank does not count",
          std::string(40, 'a') + " " + std::string(45, 'b'),
@@ -568,7 +569,7 @@ TEST_F(PopupClockTest, ThePopUpShowsTheAlarmAndPlusSnoozesAcrossTheHour)
     EXPECT_NE(out.find("\x1b[0;93;41m--KESTREL ALARM POPUP SCREEN--"), std::string::npos);
     EXPECT_NE(out.find("10:58  Dentist"), std::string::npos);
     EXPECT_NE(out.find("Press '+' key for Snooze."), std::string::npos);
-    EXPECT_EQ(session.tones().size(), 5u);   // the tune once, at once
+    EXPECT_EQ(session.tones().size(), 5u);  // the tune once, at once
     EXPECT_EQ(notes.size(), 1u);
     EXPECT_TRUE(mainAlarms().snoozeOn());
     EXPECT_EQ(mainAlarms().table().snooze().minute, 3);

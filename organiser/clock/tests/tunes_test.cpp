@@ -144,10 +144,10 @@ TEST_F(TuneTest, ShortAndDamagedFilesKeepBuiltInValues)
     source.tunes[0].tempo = 75;
     source.tunes[1].tempo = 80;
     std::string bytes = formatTunes(source);
-    bytes[31] = 'x';                   // tune 0 slot 0: no duration to scan
-    bytes[31 + 8 + 3] = '?';           // tune 0 slot 1: duration read, pitch kept
+    bytes[31] = 'x';          // tune 0 slot 0: no duration to scan
+    bytes[31 + 8 + 3] = '?';  // tune 0 slot 1: duration read, pitch kept
     bytes[31 + 8 + 4] = '?';
-    bytes.resize(191 + 24 + 3);        // ends inside tune 1's tempo
+    bytes.resize(191 + 24 + 3);  // ends inside tune 1's tempo
     writeFile(bytes);
 
     TuneTable table;

@@ -125,7 +125,9 @@ TEST_F(SharedDiary, ASaveOverADayChangedElsewhereIsRefusedUntilTheDayIsShownAgai
         m_messages.shown.clear();
         EXPECT_FALSE(typeAndSave("Typed here"));
         EXPECT_EQ(m_messages.shown, std::vector<int>{kMsgDayChangedElsewhere});
-        EXPECT_EQ(foundation::messagePanelText(kMsgDayChangedElsewhere).rfind("The Diary File was changed by another program!", 0), 0u);
+        EXPECT_EQ(foundation::messagePanelText(kMsgDayChangedElsewhere)
+                      .rfind("The Diary File was changed by another program!", 0),
+                  0u);
         EXPECT_EQ(day(24, 12, 2026), theirs);
         // What was typed stays on the page, still to be saved.
         EXPECT_TRUE(m_store.page().isModified(m_store.page().loadedCount));

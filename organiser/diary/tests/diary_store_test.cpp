@@ -176,14 +176,15 @@ TEST_F(DiaryStoreTest, IndexOrderWithoutStartTimeAndTwelveHourClock)
 {
     // The meridian characters as the built-in national texts "am" and "pm"
     // give them: a store told nothing else reads "p" as after noon.
-    saveNew(5, 3, 2026, {
-                            makeLine("01:00a", "one am"),
-                            makeLine("12:15p", "quarter past noon"),
-                            makeLine("12:15a", "quarter past midnight"),
-                            makeLine(nullptr, "no time"),
-                            makeLine("01:30p", "half past one pm"),
-                            makeLine("11:59a", "before noon"),
-                        });
+    saveNew(5, 3, 2026,
+            {
+                makeLine("01:00a", "one am"),
+                makeLine("12:15p", "quarter past noon"),
+                makeLine("12:15a", "quarter past midnight"),
+                makeLine(nullptr, "no time"),
+                makeLine("01:30p", "half past one pm"),
+                makeLine("11:59a", "before noon"),
+            });
     EXPECT_EQ(descriptionsOf(5, 3, 2026),
               (std::vector<std::string>{"no time", "quarter past midnight", "one am", "before noon",
                                         "quarter past noon", "half past one pm"}));

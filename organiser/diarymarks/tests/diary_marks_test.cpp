@@ -70,8 +70,8 @@ protected:
 
 TEST_F(MarkTest, SingleLineCommands)
 {
-    EXPECT_EQ(applyMarkCommand(kCmdMarkLine, page, 3, kArchive, kStamp), MarkResult::Refused);   // empty line
-    EXPECT_EQ(applyMarkCommand(kCmdMarkLine, page, 2, kArchive, kStamp), MarkResult::Done);      // a mark only
+    EXPECT_EQ(applyMarkCommand(kCmdMarkLine, page, 3, kArchive, kStamp), MarkResult::Refused);  // empty line
+    EXPECT_EQ(applyMarkCommand(kCmdMarkLine, page, 2, kArchive, kStamp), MarkResult::Done);     // a mark only
     EXPECT_EQ(page.lines[2].completion(), 'C');
     EXPECT_EQ(applyMarkCommand(kCmdUnmarkLine, page, 1, kArchive, kStamp), MarkResult::Done);
     EXPECT_EQ(page.lines[1].completion(), ' ');
@@ -105,7 +105,7 @@ TEST_F(MarkTest, AllLinesCommands)
 
 TEST_F(MarkTest, ArchiveThatCannotBeWrittenDeletesNothing)
 {
-    std::filesystem::create_directory(kArchive);   // cannot be opened as a file
+    std::filesystem::create_directory(kArchive);  // cannot be opened as a file
     EXPECT_EQ(applyMarkCommand(kCmdArchiveLineDelete, page, 0, kArchive, kStamp), MarkResult::ArchiveFailed);
     EXPECT_EQ(applyMarkCommand(kCmdMarkAllArchiveDelete, page, 0, kArchive, kStamp), MarkResult::ArchiveFailed);
     EXPECT_FALSE(page.lines[0].isEmpty());
@@ -117,7 +117,7 @@ protected:
     void SetUp() override
     {
         work.write("KESTREL.$D$", record("26/12/01", line("first", 'C')) + record("26/12/02", line("second")) +
-                                          record("99/12/31", line("old", 'C')) + record("26/12/03", line("third")));
+                                      record("99/12/31", line("old", 'C')) + record("26/12/03", line("third")));
         store.buildIndex();
     }
     int dated() const
@@ -144,7 +144,7 @@ TEST_F(TidyTest, OnTheOldestDateRemovesNothing)
 TEST_F(TidyTest, CompletedEarlierKeepsOpenEntries)
 {
     const TidyResult r = tidyDiary(store, 3, 12, 2026, true, false, kArchive, kStamp);
-    EXPECT_EQ(r.removed, 2);   // 1999 and 1 December, both completed
+    EXPECT_EQ(r.removed, 2);  // 1999 and 1 December, both completed
     EXPECT_EQ(dated(), 2);
     const std::string file = work.read("KESTREL.$D$");
     EXPECT_EQ(file.substr(0, 9), "89/07/29 ");

@@ -76,7 +76,7 @@ TEST_F(DiaryPageTest, TypedEntryIsSavedAndReloaded)
     mainHooks().rebuildDiaryAlarms = [&] { ++rebuilt; };
     open();
     EXPECT_EQ(s.text(diaryPageFrame()), "Thursday 24 December 2026");
-    EXPECT_EQ(rebuilt, 1);   // opening refreshed today
+    EXPECT_EQ(rebuilt, 1);  // opening refreshed today
     typeEntry();
     EXPECT_EQ(fields(0), "09 00         10   ");
     s.type("s", kCtrl);
@@ -84,7 +84,7 @@ TEST_F(DiaryPageTest, TypedEntryIsSavedAndReloaded)
     ASSERT_EQ(f.size(), 213u);
     EXPECT_EQ(f.substr(0, 35), "26/12/24 09:00         10   Dentist");
     EXPECT_EQ(f.substr(210), "|\r\n");
-    EXPECT_EQ(rebuilt, 2);   // and so did saving today's page of the default diary
+    EXPECT_EQ(rebuilt, 2);  // and so did saving today's page of the default diary
     // Read back: the current line is the first after the loaded one.
     EXPECT_EQ(mainDiary().page().loadedCount, 1);
     EXPECT_EQ(diaryPageCurrentLine(), 1);
@@ -98,7 +98,7 @@ TEST_F(DiaryPageTest, TypedEntryIsSavedAndReloaded)
 TEST_F(DiaryPageTest, ALineThatFailsItsCheckKeepsTheCursor)
 {
     open();
-    s.type("257");   // start minute "7 " becomes "07"
+    s.type("257");  // start minute "7 " becomes "07"
     DialogScript dialogs;
     dialogs.answerMessage("Please correct invalid Diary Field(s) - <Start-Hour> <No-Description>",
                           MessageBoxResult::Ok);
@@ -118,10 +118,10 @@ TEST_F(DiaryPageTest, DayMarks)
 {
     open();
     s.clearSounds();
-    s.command(diaryPageFrame(), diary_cmd::kMarkOutOfOffice);   // no description
+    s.command(diaryPageFrame(), diary_cmd::kMarkOutOfOffice);  // no description
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
     EXPECT_EQ(line(0).dayMark(), ' ');
-    s.command(diaryPageFrame(), diary_cmd::kMarkPersonalHoliday);   // an empty line may be a holiday
+    s.command(diaryPageFrame(), diary_cmd::kMarkPersonalHoliday);  // an empty line may be a holiday
     EXPECT_EQ(line(0).dayMark(), 'H');
     // The row takes the personal holiday colour.
     EXPECT_EQ(s.colour(page(), 14 + 8 * 40, diary_layout::rowBaseline(0) + 5), 2);
@@ -154,7 +154,7 @@ TEST_F(DiaryPageTest, ClearAllFreesTheLoadedRecordsOnSave)
     EXPECT_EQ(diaryPageCurrentLine(), 0);
     s.type("s", kCtrl);
     const std::string f = file();
-    ASSERT_EQ(f.size(), 2u * 213u);   // records stay, blank and free
+    ASSERT_EQ(f.size(), 2u * 213u);  // records stay, blank and free
     EXPECT_EQ(f.substr(0, 9), "26/12/24 ");
     EXPECT_EQ(f.substr(9, 201), std::string(201, ' '));
     EXPECT_EQ(f.substr(213 + 9, 201), std::string(201, ' '));
@@ -170,12 +170,12 @@ TEST_F(DiaryPageTest, CopyAndPasteBetweenLines)
 {
     open();
     typeEntry();
-    s.key(VirtualKey::Insert, kCtrl);   // copy
+    s.key(VirtualKey::Insert, kCtrl);  // copy
     s.key(VirtualKey::Down);
-    s.key(VirtualKey::Insert, kShift);   // paste
-    EXPECT_EQ(fields(1), "09 00         10   ");   // copied before the check
+    s.key(VirtualKey::Insert, kShift);            // paste
+    EXPECT_EQ(fields(1), "09 00         10   ");  // copied before the check
     EXPECT_EQ(line(1).description().substr(0, 7), "Dentist");
-    s.key(VirtualKey::Delete, kShift);   // cut: line 2 is blank again
+    s.key(VirtualKey::Delete, kShift);  // cut: line 2 is blank again
     EXPECT_TRUE(line(1).isEmpty());
     EXPECT_EQ(fields(1), std::string(19, ' '));
 }
@@ -184,12 +184,12 @@ TEST_F(DiaryPageTest, ButtonsActAsTheirCommands)
 {
     open();
     typeEntry();
-    s.click(page(), 133 + 25, 7 + 11);   // "Save"
+    s.click(page(), 133 + 25, 7 + 11);  // "Save"
     EXPECT_EQ(file().size(), 213u);
     s.key(VirtualKey::End);
     s.type("More");
     DialogScript dialogs;
-    s.click(page(), 25 + 50, 7 + 11);    // "Save & Quit"
+    s.click(page(), 25 + 50, 7 + 11);  // "Save & Quit"
     EXPECT_FALSE(diaryPageOpen());
     EXPECT_EQ(file().size(), 2u * 213u);
     EXPECT_TRUE(dialogs.shown().empty());
@@ -198,7 +198,7 @@ TEST_F(DiaryPageTest, ButtonsActAsTheirCommands)
 TEST_F(DiaryPageTest, ExitAsksAndCancelKeepsThePage)
 {
     open();
-    s.type("Dentist");   // refused at the hour: nothing changes
+    s.type("Dentist");  // refused at the hour: nothing changes
     s.key(VirtualKey::End);
     s.type("Dentist");
     DialogScript dialogs;
@@ -206,7 +206,7 @@ TEST_F(DiaryPageTest, ExitAsksAndCancelKeepsThePage)
     s.key(VirtualKey::F3);
     EXPECT_TRUE(diaryPageOpen());
     dialogs.answerMessage("Diary has changed", MessageBoxResult::Yes);
-    s.click(page(), 366 + 25, 7 + 11);   // "Exit"
+    s.click(page(), 366 + 25, 7 + 11);  // "Exit"
     EXPECT_FALSE(diaryPageOpen());
     EXPECT_EQ(file().substr(9 + 19, 7), "Dentist");
     EXPECT_TRUE(dialogs.allAnswered());
@@ -221,7 +221,7 @@ TEST_F(DiaryPageTest, SelectTuneViewEntryAndCopyToToDo)
     s.command(diaryPageFrame(), diary_cmd::kSelectTune);
     EXPECT_EQ(line(0).text[17], '3');
     dialogs.answerMessage("Description:", MessageBoxResult::Enter);
-    s.click(page(), 14 + 8 * 20, diary_layout::rowBaseline(0) + 4, 2);   // button 2 on the line
+    s.click(page(), 14 + 8 * 20, diary_layout::rowBaseline(0) + 4, 2);  // button 2 on the line
     ASSERT_EQ(dialogs.messageBoxes().size(), 1u);
     EXPECT_EQ(dialogs.messageBoxes()[0].text.substr(0, 13), "Start: 09 00 ");
     // No to-do window: Copy to ToDo beeps.
@@ -250,7 +250,8 @@ TEST_F(DiaryPageTest, TheScrollBarMovesTheDescription)
     open();
     s.key(VirtualKey::End);
     std::string text;
-    for (int i = 0; i < 40; ++i) text += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 40; ++i)
+        text += static_cast<char>('a' + i % 26);
     s.type(text);
     // Typing past the visible 30 characters scrolled by one each time.
     EXPECT_EQ(diaryPageWindow().editor.scroll(), 11);
@@ -277,13 +278,13 @@ TEST_F(DiaryPageTest, TheCursorBlinksOnItsTimer)
     open();
     EXPECT_TRUE(platform::timerRunning(page(), diary_layout::kBlinkTimer));
     const int x = diary_layout::kRowX + 3;
-    const int top = diary_layout::rowBaseline(0) + 10;      // the cell's upper part
-    const int bottom = diary_layout::rowBaseline(0) - 1;    // the insert bar's rows
-    EXPECT_EQ(s.colour(page(), x, top), 6);                 // the whole cell: overwrite
+    const int top = diary_layout::rowBaseline(0) + 10;    // the cell's upper part
+    const int bottom = diary_layout::rowBaseline(0) - 1;  // the insert bar's rows
+    EXPECT_EQ(s.colour(page(), x, top), 6);               // the whole cell: overwrite
     s.advance(platform::cursorBlinkMilliseconds());
-    EXPECT_EQ(s.colour(page(), x, top), 15);                // the character under it
+    EXPECT_EQ(s.colour(page(), x, top), 15);  // the character under it
     s.key(VirtualKey::Insert);
-    EXPECT_EQ(s.colour(page(), x, top), 15);                // insert: a bar only
+    EXPECT_EQ(s.colour(page(), x, top), 15);  // insert: a bar only
     EXPECT_EQ(s.colour(page(), x, bottom), 6);
     // Losing the focus stops the timer and leaves the cell without cursor.
     platform::setFocus(calendarWindow());
@@ -297,7 +298,7 @@ TEST_F(DiaryPageTest, ReloadShowsThePageDateAfterTheBufferWasLent)
     open();
     typeEntry();
     s.type("s", kCtrl);
-    mainDiary().loadDay(1, 12, 2026);   // a report reading other days
+    mainDiary().loadDay(1, 12, 2026);  // a report reading other days
     reloadDiaryPage();
     EXPECT_EQ(mainDiary().page().day, 24);
     EXPECT_EQ(line(0).description().substr(0, 7), "Dentist");
@@ -315,8 +316,8 @@ TEST_F(DiaryPageTest, TheMainProgramsHooks)
 {
     MainHooks& h = mainHooks();
     plugInDiaryWindows(h);
-    EXPECT_TRUE(h.settleDiaryPage());   // nothing to settle
-    h.openDiaryPage(5, 6, 2026);        // opens the calendar on the way
+    EXPECT_TRUE(h.settleDiaryPage());  // nothing to settle
+    h.openDiaryPage(5, 6, 2026);       // opens the calendar on the way
     s.pump();
     ASSERT_TRUE(calendarOpen());
     ASSERT_TRUE(diaryPageOpen());
@@ -326,11 +327,11 @@ TEST_F(DiaryPageTest, TheMainProgramsHooks)
     s.type("Plan");
     DialogScript dialogs;
     dialogs.answerMessage("Diary has changed", MessageBoxResult::Cancel);
-    EXPECT_FALSE(h.settleDiaryPage());   // the program does not end
+    EXPECT_FALSE(h.settleDiaryPage());  // the program does not end
     dialogs.answerMessage("Diary has changed", MessageBoxResult::Yes);
     EXPECT_TRUE(h.settleDiaryPage());
     EXPECT_EQ(file().substr(0, 9), "26/06/05 ");
-    h.openCalendar('D');   // already open: brought forward
+    h.openCalendar('D');  // already open: brought forward
     EXPECT_TRUE(calendarOpen());
 }
 

@@ -14,7 +14,7 @@ namespace {
 struct CheckCase {
     const char* name;
     bool twelveHour;
-    const char* fields;       // positions 0-18 as typed
+    const char* fields;  // positions 0-18 as typed
     const char* description;
     char mark;
     const char* fieldsAfter;  // positions 0-18 afterwards
@@ -85,7 +85,7 @@ TEST(LineCheckTest, DescriptionLosesItsLeadingBlanks)
 
 TEST(LineCheckTest, CombinedMessageListsTheFaultsInOrder)
 {
-    platform::testing::Session s;   // the string table
+    platform::testing::Session s;  // the string table
     EXPECT_EQ(diaryFaultMessage(kFaultNoDescription | kFaultStartHour | kFaultAlarmWithoutStart),
               "Please correct invalid Diary Field(s) - <Start-Hour> <Alarm-Time_but_No-Start-Time> <No-Description>");
     EXPECT_EQ(diaryFaultMessage(kFaultEndMinutes | kFaultTuneWithoutAlarm | kFaultEndWithoutStart),
@@ -100,9 +100,9 @@ TEST(LineCheckTest, CompleteEntryText)
     DiaryLine line = lineOf("09:00  10:30  10 3 ", "Dentist \x0D\x0E", 'T');
     line.text[line_pos::kCompletion] = 'C';
     const std::string description = "Dentist \xFEH" + std::string(170, ' ');
-    EXPECT_EQ(completeEntryText(line, tunes),
-              "Start: 09:00 \rEnd : 10:30 \rAlarm: 10\rTune : 3 - Westminster Chimes" + std::string(6, ' ') +
-                  "\r\rDescription: \r" + description + "\r\rStatus: Completed    \rComment: Out of Office");
+    EXPECT_EQ(completeEntryText(line, tunes), "Start: 09:00 \rEnd : 10:30 \rAlarm: 10\rTune : 3 - Westminster Chimes" +
+                                                  std::string(6, ' ') + "\r\rDescription: \r" + description +
+                                                  "\r\rStatus: Completed    \rComment: Out of Office");
     // Without an alarm the tune place is shown as it is; a blank tune with
     // an alarm is tune 0.
     DiaryLine plain = lineOf("              05   ", "x", ' ');

@@ -82,7 +82,7 @@ TEST_F(DiaryPrintTest, SevenDaysWithOnlyTheThirdFilled)
     const std::string out =
         print(record("26/12/26", "09:30  10:00  10 3", "Boxing day walk", 'C', 'N'), 24, 12, 2026, 7);
     const std::vector<std::string> l = lines(out);
-    ASSERT_EQ(l.size(), 6u);   // header box, top border, one entry, bottom border
+    ASSERT_EQ(l.size(), 6u);  // header box, top border, one entry, bottom border
     EXPECT_EQ(l[1].find("DIARY: KESTREL.$D$ - Printed at 08:00:00 on 24 December 2026"), 2u);
     EXPECT_EQ(l[3], kTop);
     ASSERT_EQ(l[4].size(), 123u);
@@ -99,13 +99,12 @@ TEST_F(DiaryPrintTest, SevenDaysWithOnlyTheThirdFilled)
 
 TEST_F(DiaryPrintTest, HolidayOnlyLineAndLongDescription)
 {
-    const std::string file = record("26/03/01", "", "", ' ', 'H') +
-                             record("26/03/01", "08:00", std::string(150, 'q'));
+    const std::string file = record("26/03/01", "", "", ' ', 'H') + record("26/03/01", "08:00", std::string(150, 'q'));
     const std::vector<std::string> l = lines(print(file, 1, 3, 2026, 1));
     ASSERT_EQ(l.size(), 3u + 1 + 1 + 3 + 1);
     EXPECT_EQ(l[4].substr(51, 60), std::string(60, ' '));
     EXPECT_EQ(l[4].substr(117, 4), "PHol");
-    EXPECT_EQ(l[5].substr(2, 28), std::string(28, ' '));   // the date on the day's first line only
+    EXPECT_EQ(l[5].substr(2, 28), std::string(28, ' '));  // the date on the day's first line only
     EXPECT_EQ(l[5].substr(32, 5), "08:00");
     EXPECT_EQ(l[6].substr(32, 19), std::string(19, ' '));
     EXPECT_EQ(l[6].substr(51, 60), std::string(60, 'q'));
@@ -121,7 +120,7 @@ TEST_F(DiaryPrintTest, TwentyEightDaysAcrossTheLeapDay)
     EXPECT_NE(out.find("on 28/02/15"), std::string::npos);
     EXPECT_NE(out.find("29 February 2028 Tuesday"), std::string::npos);
     EXPECT_NE(out.find("on 28/03/13"), std::string::npos);
-    EXPECT_EQ(out.find("on 28/03/14"), std::string::npos);   // the 29th day
+    EXPECT_EQ(out.find("on 28/03/14"), std::string::npos);  // the 29th day
     std::size_t between = 0;
     for (std::size_t at = out.find(kBetween); at != std::string::npos; at = out.find(kBetween, at + 1))
         ++between;

@@ -49,7 +49,8 @@ struct Grid {
         while (editor.position() < pos) {
             const int before = editor.position();
             editor.virtualKey(VirtualKey::Right);
-            if (editor.position() == before) break;
+            if (editor.position() == before)
+                break;
         }
     }
     std::string& row() { return owner.rows[editor.row()]; }
@@ -62,18 +63,19 @@ TEST(EntryTemplateTest, FieldsTabStopsAndTheTwelveHourPlaces)
     const EntryTemplate diary = diaryGridParams(false).entryTemplate;
     EXPECT_EQ(diary.fieldEnd(0), 1);
     EXPECT_EQ(diary.fieldEnd(14), 15);
-    EXPECT_EQ(diary.fieldEnd(19), 198);   // tab stops do not end the description
+    EXPECT_EQ(diary.fieldEnd(19), 198);  // tab stops do not end the description
     EXPECT_EQ(diary.fieldEnd(100), 198);
     std::vector<int> descriptionStops;
     for (int p = 20; p < diary.size(); ++p)
-        if (diary.isTabStop(p)) descriptionStops.push_back(p);
-    EXPECT_EQ(descriptionStops, (std::vector<int>{27, 35, 44, 53, 62, 71, 80, 89, 98, 107, 116, 125, 134, 143, 152,
-                                                  161, 170, 179, 188, 194}));
+        if (diary.isTabStop(p))
+            descriptionStops.push_back(p);
+    EXPECT_EQ(descriptionStops, (std::vector<int>{27,  35,  44,  53,  62,  71,  80,  89,  98,  107,
+                                                  116, 125, 134, 143, 152, 161, 170, 179, 188, 194}));
     EXPECT_TRUE(diary.isFixed(5));
     const EntryTemplate twelve = diaryGridParams(true).entryTemplate;
     EXPECT_TRUE(twelve.isFieldStart(5));
     EXPECT_TRUE(twelve.isFieldStart(12));
-    EXPECT_EQ(twelve.fieldEnd(3), 4);   // the AM/PM place ends the minute field
+    EXPECT_EQ(twelve.fieldEnd(3), 4);  // the AM/PM place ends the minute field
     const EntryTemplate toDo = toDoGridParams().entryTemplate;
     EXPECT_EQ(toDo.fieldEnd(2), 3);
     EXPECT_EQ(toDo.fieldEnd(10), 189);
@@ -86,7 +88,7 @@ struct TypeCase {
     bool twelveHour;
     int pos;
     unsigned char typed;
-    char stored;     // what the position holds afterwards
+    char stored;  // what the position holds afterwards
     int cursorAfter;
     int beeps;
 };
@@ -98,7 +100,7 @@ TEST_P(TypingRules, StoresOrRefusesAndMovesOn)
     const TypeCase& c = GetParam();
     Session s;
     Grid g(c.toDo, c.twelveHour);
-    foundation::NationalFormats nf;   // "am" / "pm", the collating table of the bytes
+    foundation::NationalFormats nf;  // "am" / "pm", the collating table of the bytes
     nf.collating['A'] = 'a';
     nf.collating['P'] = 'p';
     g.editor.setNational(nf);
@@ -113,30 +115,30 @@ TEST_P(TypingRules, StoresOrRefusesAndMovesOn)
     EXPECT_EQ(g.owner.modified[0], !refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grids, TypingRules,
-    ::testing::Values(TypeCase{"LetterAtHourBeeps", false, false, 0, 'a', ' ', 0, 1},
-                      TypeCase{"DigitAtHour", false, false, 0, '9', '9', 1, 0},
-                      TypeCase{"SecondHourDigitSkipsSeparator", false, false, 1, '5', '5', 3, 0},
-                      TypeCase{"TuneDigitJumpsToDescription", false, false, 17, '3', '3', 19, 0},
-                      TypeCase{"LetterAtTuneBeeps", false, false, 17, 'x', ' ', 17, 1},
-                      TypeCase{"BlankAtDigitPlace", false, false, 14, ' ', ' ', 15, 0},
-                      TypeCase{"LastPositionStoresAndBeeps", false, false, 198, 'x', 'x', 198, 1},
-                      TypeCase{"CapitalAmBecomesTheAmLetter", false, true, 5, 'A', 'a', 7, 0},
-                      TypeCase{"CapitalPmBecomesThePmLetter", false, true, 12, 'P', 'p', 14, 0},
-                      TypeCase{"OtherLetterAtAmPmBeeps", false, true, 5, 'x', ' ', 5, 1},
-                      TypeCase{"DigitAtAmPmBeeps", false, true, 12, '1', ' ', 12, 1},
-                      TypeCase{"ToDoPriorityTakesLetters", true, false, 0, 'x', 'x', 1, 0},
-                      TypeCase{"ToDoDateRefusesLetters", true, false, 2, 'x', ' ', 2, 1},
-                      TypeCase{"ToDoDateSkipsSeparator", true, false, 3, '1', '1', 5, 0},
-                      TypeCase{"ToDoLastPosition", true, false, 189, 'z', 'z', 189, 1}),
-    [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Grids, TypingRules,
+                         ::testing::Values(TypeCase{"LetterAtHourBeeps", false, false, 0, 'a', ' ', 0, 1},
+                                           TypeCase{"DigitAtHour", false, false, 0, '9', '9', 1, 0},
+                                           TypeCase{"SecondHourDigitSkipsSeparator", false, false, 1, '5', '5', 3, 0},
+                                           TypeCase{"TuneDigitJumpsToDescription", false, false, 17, '3', '3', 19, 0},
+                                           TypeCase{"LetterAtTuneBeeps", false, false, 17, 'x', ' ', 17, 1},
+                                           TypeCase{"BlankAtDigitPlace", false, false, 14, ' ', ' ', 15, 0},
+                                           TypeCase{"LastPositionStoresAndBeeps", false, false, 198, 'x', 'x', 198, 1},
+                                           TypeCase{"CapitalAmBecomesTheAmLetter", false, true, 5, 'A', 'a', 7, 0},
+                                           TypeCase{"CapitalPmBecomesThePmLetter", false, true, 12, 'P', 'p', 14, 0},
+                                           TypeCase{"OtherLetterAtAmPmBeeps", false, true, 5, 'x', ' ', 5, 1},
+                                           TypeCase{"DigitAtAmPmBeeps", false, true, 12, '1', ' ', 12, 1},
+                                           TypeCase{"ToDoPriorityTakesLetters", true, false, 0, 'x', 'x', 1, 0},
+                                           TypeCase{"ToDoDateRefusesLetters", true, false, 2, 'x', ' ', 2, 1},
+                                           TypeCase{"ToDoDateSkipsSeparator", true, false, 3, '1', '1', 5, 0},
+                                           TypeCase{"ToDoLastPosition", true, false, 189, 'z', 'z', 189, 1}),
+                         [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
 
 TEST(LineEditorTest, InsertModeDropsTheLastCharacterOfAFullDescription)
 {
     Session s;
     Grid g(false, false);
-    for (int p = 19; p <= 198; ++p) g.owner.rows[0][p] = static_cast<char>('a' + p % 26);
+    for (int p = 19; p <= 198; ++p)
+        g.owner.rows[0][p] = static_cast<char>('a' + p % 26);
     const std::string before = g.owner.rows[0];
     g.at(19);
     g.editor.virtualKey(VirtualKey::Insert);
@@ -145,7 +147,7 @@ TEST(LineEditorTest, InsertModeDropsTheLastCharacterOfAFullDescription)
     g.editor.typeCharacter('#');
     EXPECT_EQ(g.row()[19], '#');
     EXPECT_EQ(g.row().substr(20, 179), before.substr(19, 179));
-    EXPECT_EQ(g.row()[199], ' ');   // the completion flag is outside the field
+    EXPECT_EQ(g.row()[199], ' ');  // the completion flag is outside the field
     // In a time field only the field shifts: the minute is untouched.
     g.row().replace(0, 5, "12:34");
     g.at(0);
@@ -159,7 +161,7 @@ struct KeyCase {
     int pos;
     VirtualKey key;
     int cursorAfter;
-    const char* fieldAfter;   // positions 0-11 afterwards, or null for unchanged
+    const char* fieldAfter;  // positions 0-11 afterwards, or null for unchanged
     int beeps;
 };
 
@@ -223,19 +225,19 @@ TEST(LineEditorTest, WordMovesOverRawPositions)
     Grid g(false, false);
     g.row().replace(0, 5, "09:30");
     g.row().replace(19, 21, "alpha beta   gamma   ");
-    g.at(21);   // inside "alpha"
+    g.at(21);  // inside "alpha"
     g.editor.command(kCmdWordRight);
-    EXPECT_EQ(g.editor.position(), 25);   // "beta"
+    EXPECT_EQ(g.editor.position(), 25);  // "beta"
     g.editor.command(kCmdWordRight);
-    EXPECT_EQ(g.editor.position(), 32);   // "gamma"
+    EXPECT_EQ(g.editor.position(), 32);  // "gamma"
     g.editor.command(kCmdWordRight);
-    EXPECT_EQ(g.editor.position(), 36);   // no word follows: last of "gamma"
+    EXPECT_EQ(g.editor.position(), 36);  // no word follows: last of "gamma"
     g.editor.command(kCmdWordLeft);
-    EXPECT_EQ(g.editor.position(), 25);   // over "gamma" and the blanks onto "beta"
+    EXPECT_EQ(g.editor.position(), 25);  // over "gamma" and the blanks onto "beta"
     g.editor.command(kCmdWordLeft);
     EXPECT_EQ(g.editor.position(), 19);
     g.editor.command(kCmdWordLeft);
-    EXPECT_EQ(g.editor.position(), 0);    // the time is a word too
+    EXPECT_EQ(g.editor.position(), 0);  // the time is a word too
 }
 
 TEST(LineEditorTest, ClearToEndAndClearLine)
@@ -247,7 +249,7 @@ TEST(LineEditorTest, ClearToEndAndClearLine)
     g.at(22);
     g.editor.command(kCmdClearToEnd);
     EXPECT_EQ(g.row().substr(19, 10), "abc       ");
-    EXPECT_EQ(g.row()[200], 'H');   // past the last cursor position
+    EXPECT_EQ(g.row()[200], 'H');  // past the last cursor position
     g.editor.command(kCmdClearLine);
     EXPECT_EQ(g.row(), std::string(201, ' '));
     EXPECT_EQ(g.editor.position(), 0);
@@ -271,10 +273,10 @@ TEST(LineEditorTest, LeavingARowValidatesIt)
     EXPECT_EQ(g.editor.position(), 0);
     g.editor.virtualKey(VirtualKey::Up);
     EXPECT_EQ(g.editor.row(), 0);
-    g.editor.virtualKey(VirtualKey::Up);   // nothing above the first row
+    g.editor.virtualKey(VirtualKey::Up);  // nothing above the first row
     EXPECT_EQ(g.editor.row(), 0);
     g.editor.setRow(17);
-    g.editor.virtualKey(VirtualKey::Enter);   // the last row stays
+    g.editor.virtualKey(VirtualKey::Enter);  // the last row stays
     EXPECT_EQ(g.editor.row(), 17);
     // Home Cursor leaves the row too.
     g.owner.passes = false;
@@ -294,7 +296,8 @@ TEST(LineEditorTest, ToDoPagesAndKeepsTheRowVisible)
     g.editor.virtualKey(VirtualKey::PageDown);
     EXPECT_EQ(g.editor.row(), 10);
     EXPECT_EQ(g.editor.topRow(), 1);
-    for (int i = 0; i < 6; ++i) g.editor.virtualKey(VirtualKey::PageDown);
+    for (int i = 0; i < 6; ++i)
+        g.editor.virtualKey(VirtualKey::PageDown);
     EXPECT_EQ(g.editor.row(), 49);
     EXPECT_EQ(g.editor.topRow(), 40);
     g.editor.virtualKey(VirtualKey::PageUp);
@@ -312,7 +315,8 @@ TEST(LineEditorTest, DescriptionScrollsByOneAtTheVisibleEdges)
     g.editor.virtualKey(VirtualKey::Right);
     EXPECT_EQ(g.editor.scroll(), 1);
     EXPECT_EQ(g.editor.screenColumn(), 48);
-    for (int i = 0; i < 29; ++i) g.editor.virtualKey(VirtualKey::Left);
+    for (int i = 0; i < 29; ++i)
+        g.editor.virtualKey(VirtualKey::Left);
     EXPECT_EQ(g.editor.screenColumn(), 19);
     EXPECT_EQ(g.editor.scroll(), 1);
     g.editor.virtualKey(VirtualKey::Left);
@@ -335,17 +339,17 @@ TEST(LineEditorTest, MouseOnCells)
     Grid g(false, false);
     g.editor.horizontalScroll(platform::ScrollCommand::SliderPosition, 40);
     s.clearSounds();
-    g.editor.click(3, 2, 1);   // the separator place
+    g.editor.click(3, 2, 1);  // the separator place
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
     EXPECT_EQ(g.editor.row(), 0);
     g.editor.click(3, 25, 1);
     EXPECT_EQ(g.editor.row(), 3);
     EXPECT_EQ(g.editor.position(), 19 + 40 + 6);
-    g.editor.click(3, 3, 2);   // the fixed part: the description scrolls back
+    g.editor.click(3, 3, 2);  // the fixed part: the description scrolls back
     EXPECT_EQ(g.editor.scroll(), 0);
     EXPECT_EQ(g.editor.position(), 3);
     EXPECT_EQ(g.owner.viewed, (std::vector<int>{3}));
-    g.editor.click(3, 49, 1);   // past the visible description
+    g.editor.click(3, 49, 1);  // past the visible description
     EXPECT_EQ(g.editor.position(), 3);
 }
 
@@ -354,18 +358,18 @@ TEST(LineEditorTest, GraphicSymbolsAreTypedAsCharacters)
     Session s;
     Grid g(false, false);
     g.at(19);
-    EXPECT_TRUE(g.editor.command(437));   // Clock: 1D 1E
+    EXPECT_TRUE(g.editor.command(437));  // Clock: 1D 1E
     EXPECT_EQ(g.row().substr(19, 2), "\x1D\x1E");
     EXPECT_EQ(g.editor.position(), 21);
     g.at(0);
     s.clearSounds();
-    g.editor.command(437);   // refused at the hour
+    g.editor.command(437);  // refused at the hour
     EXPECT_EQ(g.row()[0], ' ');
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
     Grid t(true, false);
     t.at(1);
     s.clearSounds();
-    t.editor.command(430);   // a one-glyph symbol at the to-do priority's second place
+    t.editor.command(430);  // a one-glyph symbol at the to-do priority's second place
     EXPECT_EQ(t.row()[1], ' ');
     EXPECT_EQ(s.alarms(platform::AlarmKind::Warning), 1);
     t.at(0);
@@ -378,7 +382,7 @@ struct PasteCase {
     bool toDo;
     std::string clip;
     std::string expectedDescriptionStart;
-    char expectedFirst;   // row position 0 afterwards
+    char expectedFirst;  // row position 0 afterwards
 };
 
 std::string diaryLineClip()
@@ -424,7 +428,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"ToDoIntoDiaryTakesDescription", false, toDoClip(), "buy milk  ", '7'},
                       PasteCase{"ToDoIntoToDo", true, toDoClip(), "buy milk", '1'},
                       PasteCase{"OtherKestrelKindFromNinth", false, "KestrelNnote text", "note text ", '7'},
-                      PasteCase{"PlainTextControlsBecomeBlanks", false, "a\tb\x01" "c", "a b c ", '7'},
+                      PasteCase{"PlainTextControlsBecomeBlanks", false,
+                                "a\tb\x01"
+                                "c",
+                                "a b c ", '7'},
                       PasteCase{"ShortDiaryCopyIsBlankFilled", false, "KestrelD12", "          ", '1'}),
     [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
@@ -433,7 +440,8 @@ TEST(LineEditorTest, PlainTextOf300CharactersFillsTheDescription)
     Session s;
     Grid g(false, false);
     std::string text;
-    for (int i = 0; i < 300; ++i) text += static_cast<char>('A' + i % 26);
+    for (int i = 0; i < 300; ++i)
+        text += static_cast<char>('A' + i % 26);
     text[5] = '\t';
     g.row()[199] = 'C';
     g.editor.pasteText(text);
@@ -448,14 +456,14 @@ TEST(LineEditorTest, CopyAndPasteBetweenRowsKeepsGlyphs)
     Session s;
     Grid g(false, false);
     g.row().replace(0, 5, "10:15");
-    g.row().replace(19, 7, "\x0D\x0E home");   // the House symbol starts with CR
+    g.row().replace(19, 7, "\x0D\x0E home");  // the House symbol starts with CR
     g.row()[200] = 'T';
     g.editor.command(kCmdCopyLine);
     const auto clip = platform::clipboard::text();
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->substr(0, 8), "KestrelD");
     EXPECT_EQ(clip->size(), 8u + 201u);
-    EXPECT_EQ(clip->substr(8 + 19, 2), "\xFEH");   // escaped on the clipboard
+    EXPECT_EQ(clip->substr(8 + 19, 2), "\xFEH");  // escaped on the clipboard
     g.editor.command(kCmdCutLine);
     EXPECT_EQ(g.row(), std::string(201, ' '));
     g.editor.setRow(4);

@@ -46,7 +46,7 @@ TEST(NoteFile, BackPageBroughtToFrontIsWrittenFirst)
     WorkDirectory work;
     NotePad pad;
     setLine(pad, 0, "front");
-    setLine(pad, 48, "back \x0D\x0E");   // a House pair
+    setLine(pad, 48, "back \x0D\x0E");  // a House pair
     NoteEditor editor(pad);
     editor.bringToFront(4);
     EXPECT_TRUE(editor.changed());
@@ -92,10 +92,14 @@ TEST_F(NoteEditorTest, KeysMoveWithinTheFrontPage)
         int position;
     };
     const Case cases[] = {
-        {"tab", 3, VirtualKey::Tab, 8},           {"tab at 171", 171, VirtualKey::Tab, 176},
-        {"tab from 172", 172, VirtualKey::Tab, 172}, {"backtab", 17, VirtualKey::Backtab, 8},
-        {"backtab at 16", 16, VirtualKey::Backtab, 8}, {"backtab up to 7", 7, VirtualKey::Backtab, 7},
-        {"left at 0", 0, VirtualKey::Left, 0},    {"right at 179", 179, VirtualKey::Right, 179},
+        {"tab", 3, VirtualKey::Tab, 8},
+        {"tab at 171", 171, VirtualKey::Tab, 176},
+        {"tab from 172", 172, VirtualKey::Tab, 172},
+        {"backtab", 17, VirtualKey::Backtab, 8},
+        {"backtab at 16", 16, VirtualKey::Backtab, 8},
+        {"backtab up to 7", 7, VirtualKey::Backtab, 7},
+        {"left at 0", 0, VirtualKey::Left, 0},
+        {"right at 179", 179, VirtualKey::Right, 179},
     };
     for (const Case& c : cases) {
         editor.moveTo({0, c.startPosition});
@@ -115,18 +119,18 @@ TEST_F(NoteEditorTest, LineCommands)
     for (int i = 0; i < kNotePageLines; ++i)
         setLine(pad, i, std::string(1, static_cast<char>('a' + i)));
     editor.moveTo({10, 0});
-    editor.insertLineBefore();   // l is lost
+    editor.insertLineBefore();  // l is lost
     EXPECT_EQ(line(10), "");
     EXPECT_EQ(line(11), "k");
-    EXPECT_TRUE(editor.insertLineAfter());   // k is lost
+    EXPECT_TRUE(editor.insertLineAfter());  // k is lost
     EXPECT_EQ(editor.line(), 11);
     EXPECT_EQ(line(11), "");
-    EXPECT_FALSE(editor.insertLineAfter());   // on line 11: refused
+    EXPECT_FALSE(editor.insertLineAfter());  // on line 11: refused
     editor.moveTo({0, 0});
     editor.deleteLine();
     EXPECT_EQ(line(0), "b");
     EXPECT_EQ(line(11), "");
-    EXPECT_EQ(trimmed(pad.line(12)), "");   // rear pages untouched
+    EXPECT_EQ(trimmed(pad.line(12)), "");  // rear pages untouched
 }
 
 TEST_F(NoteEditorTest, SplitAndJoin)
@@ -174,14 +178,14 @@ TEST_F(NoteEditorTest, MarksByKeys)
     EXPECT_FALSE(editor.copyMarked().has_value());
     editor.moveTo({1, 1});
     EXPECT_TRUE(editor.markBlock());
-    EXPECT_FALSE(editor.markLine());   // a block mark exists
+    EXPECT_FALSE(editor.markLine());  // a block mark exists
     editor.moveTo({2, 3});
     EXPECT_TRUE(editor.markBlock());
     EXPECT_FALSE(editor.markBlock());  // third press
     EXPECT_EQ(*editor.copyMarked(), "KestrelNbcd\r\nhij\r\n");
     EXPECT_EQ(*editor.cutMarked(), "KestrelNbcd\r\nhij\r\n");
     EXPECT_EQ(line(1), "a   ef");
-    EXPECT_TRUE(editor.hasMark());   // the mark stays
+    EXPECT_TRUE(editor.hasMark());  // the mark stays
 
     editor.unmark();
     editor.moveTo({2, 5});
@@ -217,7 +221,7 @@ TEST_F(NoteEditorTest, PasteKinds)
         const char* name;
         std::string clip;
         int cursorPosition;
-        std::vector<std::string> lines;   // lines 10 and 11
+        std::vector<std::string> lines;  // lines 10 and 11
     };
     std::string diaryLine(201, ' ');
     diaryLine.replace(0, 5, "09:30");
@@ -238,7 +242,7 @@ TEST_F(NoteEditorTest, PasteKinds)
         editor.paste(c.clip);
         EXPECT_EQ(line(10), c.lines[0]) << c.name;
         EXPECT_EQ(line(11), c.lines[1]) << c.name;
-        EXPECT_EQ(trimmed(pad.line(12)), "") << c.name;   // nothing beyond line 11
+        EXPECT_EQ(trimmed(pad.line(12)), "") << c.name;  // nothing beyond line 11
     }
     // A long plain text stops at position 179.
     pad.clear();
@@ -259,7 +263,7 @@ TEST_F(NoteEditorTest, WordMoves)
     editor.wordRight();
     EXPECT_EQ(editor.position(), 4);
     editor.moveTo({0, 10});
-    editor.wordRight();   // no word follows: the last character of this one
+    editor.wordRight();  // no word follows: the last character of this one
     EXPECT_EQ(editor.position(), 13);
 }
 

@@ -72,7 +72,7 @@ TEST_F(NoteWindowTest, TypingIsSavedOnClosingAndShownAfterReopening)
     EXPECT_EQ(bytes.substr(0, 18), "Page one: shopping");
     EXPECT_EQ(bytes.substr(183, 8), "line two");
 
-    pad().clear();   // what the program would hold at a new start
+    pad().clear();  // what the program would hold at a new start
     note::forget();
     openNoteWindow('N');
     s.pump();
@@ -96,10 +96,10 @@ TEST_F(NoteWindowTest, ClickOnARearTabBringsThatPageToTheFront)
 {
     pad().lines[48].fill(' ');
     pad().lines[48][0] = 'B';
-    s.click(client, 60, 283);   // the back page's tab strip
+    s.click(client, 60, 283);  // the back page's tab strip
     EXPECT_EQ(pad().line(0)[0], 'B');
     EXPECT_EQ(pad().line(48)[0], ' ');
-    s.click(client, 30, 215);   // the second page's tab
+    s.click(client, 30, 215);  // the second page's tab
     EXPECT_EQ(pad().line(12)[0], 'B');
 }
 
@@ -134,7 +134,7 @@ TEST_F(NoteWindowTest, NewFileSavesTheOldOneFirstAndNextFileGoesBack)
     EXPECT_EQ(ideas.substr(0, 183), std::string(180, ' ') + "|\r\n");
     EXPECT_EQ(trimmed(pad().line(0)), "");
     EXPECT_EQ(s.text(note::state().frame), "Note-Pad - IDEAS.$N$");
-    s.command(client, 615);   // Next: the other file of the two
+    s.command(client, 615);  // Next: the other file of the two
     EXPECT_EQ(note::state().fileName, "KESTREL.$N$");
     EXPECT_EQ(trimmed(pad().line(0)), "old file");
 }

@@ -18,10 +18,7 @@ using platform::AlarmKind;
 
 namespace {
 
-std::size_t entriesOn(int day)
-{
-    return mainDiary().index().entriesOn(day, 10, 1989).size();
-}
+std::size_t entriesOn(int day) { return mainDiary().index().entriesOn(day, 10, 1989).size(); }
 
 }  // namespace
 
@@ -54,8 +51,10 @@ TEST(PropagationParts, TheCurrentLineIsPropagatedAndDuplicatedOntoChosenDays)
         pt::DialogScript dialogs;
         for (int id : {319, 329})
             dialogs.answerDialog(312, pt::DialogAnswer::run([id](platform::Hwnd d) { pt::clickButton(d, id); }));
-        dialogs.answerDialog(312, pt::DialogAnswer::run([](platform::Hwnd d) { pt::scroll(d, 314, platform::kPageLeft); }));
-        dialogs.answerDialog(312, pt::DialogAnswer::run([](platform::Hwnd d) { pt::scroll(d, 314, platform::kLineRight); }));
+        dialogs.answerDialog(312,
+                             pt::DialogAnswer::run([](platform::Hwnd d) { pt::scroll(d, 314, platform::kPageLeft); }));
+        dialogs.answerDialog(312,
+                             pt::DialogAnswer::run([](platform::Hwnd d) { pt::scroll(d, 314, platform::kLineRight); }));
         dialogs.answerDialog(312, pt::DialogAnswer::press(256));
         s.command(diaryPageClient(), diary_cmd::kPropagate);
         EXPECT_TRUE(dialogs.allAnswered());

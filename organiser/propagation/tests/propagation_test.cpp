@@ -140,7 +140,7 @@ TEST_F(PropagationTest, DeleteRemovesOnlyIdenticalCopiesFromTheShownDateOn)
 
     const PropagationOutcome out = runPropagation(store, entry, weekly(), 2, PropagationAction::Delete);
     EXPECT_EQ(out.deleted, 2);
-    EXPECT_EQ(countOn({2, 1, 1990}, entry), 1);   // before the shown date
+    EXPECT_EQ(countOn({2, 1, 1990}, entry), 1);  // before the shown date
     EXPECT_EQ(countOn({9, 1, 1990}, entry), 0);
     EXPECT_EQ(countOn({9, 1, 1990}, completed), 1);  // differs in its completion flag
     EXPECT_EQ(countOn({16, 1, 1990}, entry), 0);

@@ -41,22 +41,38 @@ TEST(CommandLineScan, Table)
 {
     const ScanCase cases[] = {
         {"no_arguments", {}, StartupOptions{}},
-        {"calculator", {"/c"}, with([](StartupOptions& o) { o.calculator = 'c'; o.calculatorArgument = "/c"; })},
-        {"calculator_upper", {"/C"}, with([](StartupOptions& o) { o.calculator = 'C'; o.calculatorArgument = "/C"; })},
+        {"calculator", {"/c"}, with([](StartupOptions& o) {
+             o.calculator = 'c';
+             o.calculatorArgument = "/c";
+         })},
+        {"calculator_upper", {"/C"}, with([](StartupOptions& o) {
+             o.calculator = 'C';
+             o.calculatorArgument = "/C";
+         })},
         {"calculator_three_chars_ignored", {"/cx"}, StartupOptions{}},
-        {"note_with_colon_minimised", {"/n:WORK"},
-         with([](StartupOptions& o) { o.notePad = 'n'; o.noteFile = "WORK.$N$"; })},
-        {"note_with_colon_normal", {"/N:WORK"},
-         with([](StartupOptions& o) { o.notePad = 'N'; o.noteFile = "WORK.$N$"; })},
-        {"todo_name_upper_cased_as_the_panels_name_files", {"/t:work"},
-         with([](StartupOptions& o) { o.toDoList = 't'; o.toDoFile = "WORK.$T$"; })},
+        {"note_with_colon_minimised", {"/n:WORK"}, with([](StartupOptions& o) {
+             o.notePad = 'n';
+             o.noteFile = "WORK.$N$";
+         })},
+        {"note_with_colon_normal", {"/N:WORK"}, with([](StartupOptions& o) {
+             o.notePad = 'N';
+             o.noteFile = "WORK.$N$";
+         })},
+        {"todo_name_upper_cased_as_the_panels_name_files", {"/t:work"}, with([](StartupOptions& o) {
+             o.toDoList = 't';
+             o.toDoFile = "WORK.$T$";
+         })},
         {"note_without_colon_default_file", {"/nWORK"}, with([](StartupOptions& o) { o.notePad = 'n'; })},
-        {"note_name_of_eight", {"/n:ABCDEFGH"},
-         with([](StartupOptions& o) { o.notePad = 'n'; o.noteFile = "ABCDEFGH.$N$"; })},
+        {"note_name_of_eight", {"/n:ABCDEFGH"}, with([](StartupOptions& o) {
+             o.notePad = 'n';
+             o.noteFile = "ABCDEFGH.$N$";
+         })},
         {"note_colon_no_name", {"/n:"}, with([](StartupOptions& o) { o.notePad = 'n'; })},
         {"todo_twelve_chars_keeps_default", {"/t:ABCDEFGHI"}, with([](StartupOptions& o) { o.toDoList = 't'; })},
-        {"todo_eleven_chars", {"/T:ABCDEFGH"},
-         with([](StartupOptions& o) { o.toDoList = 'T'; o.toDoFile = "ABCDEFGH.$T$"; })},
+        {"todo_eleven_chars", {"/T:ABCDEFGH"}, with([](StartupOptions& o) {
+             o.toDoList = 'T';
+             o.toDoFile = "ABCDEFGH.$T$";
+         })},
         {"later_calendar_wins", {"/d", "/E"}, with([](StartupOptions& o) { o.calendar = 'E'; })},
         {"bare_name_ignored", {"WORK.$N$", "-c", "/"}, StartupOptions{}},
         {"minibase_and_spread", {"/m:CARDS", "/s"}, with([](StartupOptions& o) {
@@ -66,17 +82,23 @@ TEST(CommandLineScan, Table)
              o.miniSpreadArgument = "/s";
          })},
         {"minibase_twelve_chars_ignored", {"/M:ABCDEFGHI"}, StartupOptions{}},
-        {"spread_eleven_chars", {"/S:ABCDEFGH"},
-         with([](StartupOptions& o) { o.miniSpread = 'S'; o.miniSpreadArgument = "/S:ABCDEFGH"; })},
+        {"spread_eleven_chars", {"/S:ABCDEFGH"}, with([](StartupOptions& o) {
+             o.miniSpread = 'S';
+             o.miniSpreadArgument = "/S:ABCDEFGH";
+         })},
         {"iconic_lower_only", {"/I"}, StartupOptions{}},
         {"iconic", {"/i"}, with([](StartupOptions& o) { o.iconic = 'i'; })},
         {"digital_clock", {"/1"}, with([](StartupOptions& o) { o.digitalClock = true; })},
         {"monthly_with_trailing_text", {"/Fxyz"}, with([](StartupOptions& o) { o.monthly = 'F'; })},
         {"unknown_letter", {"/z", "/x"}, StartupOptions{}},
-        {"later_override_replaces", {"/n:ONE", "/N:TWO"},
-         with([](StartupOptions& o) { o.notePad = 'N'; o.noteFile = "TWO.$N$"; })},
-        {"plain_later_keeps_override", {"/n:ONE", "/N"},
-         with([](StartupOptions& o) { o.notePad = 'N'; o.noteFile = "ONE.$N$"; })},
+        {"later_override_replaces", {"/n:ONE", "/N:TWO"}, with([](StartupOptions& o) {
+             o.notePad = 'N';
+             o.noteFile = "TWO.$N$";
+         })},
+        {"plain_later_keeps_override", {"/n:ONE", "/N"}, with([](StartupOptions& o) {
+             o.notePad = 'N';
+             o.noteFile = "ONE.$N$";
+         })},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,10 +51,7 @@ TEST(MessagePanelText, DoubleCaretGivesAnEmptyLine)
     EXPECT_EQ(messagePanelText(1), "");
 }
 
-TEST(MessagePanelText, PieceLimit)
-{
-    EXPECT_EQ(messagePanelText(709, 5), "Error");
-}
+TEST(MessagePanelText, PieceLimit) { EXPECT_EQ(messagePanelText(709, 5), "Error"); }
 
 TEST(MessagePanel, ShowsTheBoxAndReturnsTheButton)
 {
@@ -96,10 +93,7 @@ TEST(ErrorPanel, StopBoxWithTheErrorAlarm)
     EXPECT_EQ(s.alarms(platform::AlarmKind::Error), 1);
 }
 
-void touch(const std::string& name)
-{
-    std::ofstream(name) << "x";
-}
+void touch(const std::string& name) { std::ofstream(name) << "x"; }
 
 TEST(NewFilePanel, NameRule)
 {
@@ -178,9 +172,9 @@ TEST(FilePickPanel, EmptyDirectoryKeepsTheNameAndReturnsOne)
     DialogScript dialogs;
     std::vector<std::string> items;
     dialogs.answerDialog(292, DialogAnswer::run([&](platform::Hwnd dlg) {
-        items = platform::testing::controlState(dlg, kFilePickList)->items;
-        platform::testing::pressButton(dlg, kPanelEnterButton);
-    }));
+                             items = platform::testing::controlState(dlg, kFilePickList)->items;
+                             platform::testing::pressButton(dlg, kPanelEnterButton);
+                         }));
     std::string name = "KESTREL.$T$";
     EXPECT_EQ(filePickPanel(platform::kNoWindow, kToDoFiles, name), 1);
     EXPECT_TRUE(items.empty());
@@ -197,9 +191,9 @@ TEST(FilePickPanel, ListsNamesWithoutExtensionAndTakesTheChoice)
     DialogScript dialogs;
     std::vector<std::string> items;
     dialogs.answerDialog(284, DialogAnswer::run([&](platform::Hwnd dlg) {
-        items = platform::testing::controlState(dlg, kFilePickList)->items;
-        platform::testing::doubleClickItem(dlg, kFilePickList, 1);
-    }));
+                             items = platform::testing::controlState(dlg, kFilePickList)->items;
+                             platform::testing::doubleClickItem(dlg, kFilePickList, 1);
+                         }));
     std::string name = "KESTREL.$N$";
     EXPECT_EQ(filePickPanel(platform::kNoWindow, kNoteFiles, name), 1);
     ASSERT_EQ(items.size(), 2u);
@@ -233,14 +227,15 @@ TEST(FilePickPanel, TheOpenFileIsChosenAtFirstAndTheArrowKeysMoveOn)
         std::vector<std::string> items;
         int chosenAtFirst = platform::kListNone;
         dialogs.answerDialog(292, DialogAnswer::run([&](platform::Hwnd dlg) {
-            const auto list = platform::testing::controlState(dlg, kFilePickList);
-            items = list->items;
-            chosenAtFirst = list->selection;
-            if (moveOn)
-                platform::testing::pressKeyIn(dlg, kFilePickList, chosenAtFirst == 0 ? platform::VirtualKey::Down
-                                                                                     : platform::VirtualKey::Up);
-            platform::testing::pressKeyIn(dlg, kFilePickList, platform::VirtualKey::Enter);
-        }));
+                                 const auto list = platform::testing::controlState(dlg, kFilePickList);
+                                 items = list->items;
+                                 chosenAtFirst = list->selection;
+                                 if (moveOn)
+                                     platform::testing::pressKeyIn(dlg, kFilePickList,
+                                                                   chosenAtFirst == 0 ? platform::VirtualKey::Down
+                                                                                      : platform::VirtualKey::Up);
+                                 platform::testing::pressKeyIn(dlg, kFilePickList, platform::VirtualKey::Enter);
+                             }));
         std::string name = "two.$t$";
         EXPECT_EQ(filePickPanel(platform::kNoWindow, kToDoFiles, name), 1);
         ASSERT_EQ(items.size(), 2u);
@@ -307,8 +302,8 @@ TEST(PrintOutput, ReportThatDoesNotReachItsDestinationShows709)
         const char* name;
         PrintDestination destination;
     };
-    for (const Case& c : {Case{"printer_refuses_job", PrintDestination::Printer},
-                          Case{"spool_disk_full", PrintDestination::Spool}}) {
+    for (const Case& c :
+         {Case{"printer_refuses_job", PrintDestination::Printer}, Case{"spool_disk_full", PrintDestination::Spool}}) {
         SCOPED_TRACE(c.name);
         Session s;
         ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", "|false"));

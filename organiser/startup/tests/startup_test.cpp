@@ -233,8 +233,12 @@ TEST_F(StartupTest, OpeningsAndStartsInTheFixedOrder)
 {
     std::vector<std::string> calls;
     mainHooks().openCalendar = [&](char c) { calls.push_back(std::string("calendar ") + c); };
-    mainHooks().openNotePad = [&](char c, const std::string& f) { calls.push_back(std::string("note ") + c + " " + f); };
-    mainHooks().openToDoList = [&](char c, const std::string& f) { calls.push_back(std::string("todo ") + c + " " + f); };
+    mainHooks().openNotePad = [&](char c, const std::string& f) {
+        calls.push_back(std::string("note ") + c + " " + f);
+    };
+    mainHooks().openToDoList = [&](char c, const std::string& f) {
+        calls.push_back(std::string("todo ") + c + " " + f);
+    };
     mainHooks().openMonthlySummary = [&](char c) { calls.push_back(std::string("monthly ") + c); };
     installProgram("ksadder");
     installProgram("kscards");
@@ -285,10 +289,10 @@ TEST_F(StartupTest, AboutPanelShowsTheVersion)
     DialogScript dialogs;
     std::string version;
     dialogs.answerDialog(282, DialogAnswer::run([&](platform::Hwnd dlg) {
-        if (auto s = platform::testing::controlState(dlg, 283))
-            version = s->text;
-        platform::testing::pressButton(dlg, 1);
-    }));
+                             if (auto s = platform::testing::controlState(dlg, 283))
+                                 version = s->text;
+                             platform::testing::pressButton(dlg, 1);
+                         }));
     ASSERT_TRUE(m_session.chooseMenu(frame(), kCmdAbout));
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(version, "Version 1.21");
@@ -301,7 +305,10 @@ TEST_F(StartupTest, CancelWhileClosingKeepsTheClockTicking)
     ASSERT_TRUE(start({}));
     bool cancel = true;
     int asked = 0;
-    mainHooks().settleDiaryPage = [&] { ++asked; return !cancel; };
+    mainHooks().settleDiaryPage = [&] {
+        ++asked;
+        return !cancel;
+    };
     int ticks = 0;
     mainHooks().clockTick = [&](platform::Hwnd) { ++ticks; };
     platform::postMessage(mainState().clockClient, platform::Msg::Close);
@@ -313,7 +320,10 @@ TEST_F(StartupTest, CancelWhileClosingKeepsTheClockTicking)
     // Answered otherwise, the to-do list is asked next, then the note-pad saved.
     cancel = false;
     std::vector<std::string> order;
-    mainHooks().settleToDoList = [&] { order.push_back("todo"); return true; };
+    mainHooks().settleToDoList = [&] {
+        order.push_back("todo");
+        return true;
+    };
     mainHooks().saveNotePad = [&] { order.push_back("note"); };
     ASSERT_TRUE(m_session.chooseMenu(frame(), platform::kSysMenuClose));
     EXPECT_TRUE(m_session.quitSeen());

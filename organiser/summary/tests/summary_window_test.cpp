@@ -36,10 +36,7 @@ DiaryLine makeLine(const char* times, std::string_view description, char dayMark
     return line;
 }
 
-int colourOf(ColourSlot slot)
-{
-    return foundation::programSettings().colours[slot];
-}
+int colourOf(ColourSlot slot) { return foundation::programSettings().colours[slot]; }
 
 struct Opened {
     int day, month, year;
@@ -131,11 +128,11 @@ TEST_F(SummaryWindowTest, BarsLieAtTheirTimesInAlternatingColours)
     EXPECT_EQ(s.colour(monthlySummaryClient(), 65, 204), colourOf(ColourSlot::ClockDial));
     EXPECT_EQ(s.colour(monthlySummaryClient(), 67, 206), colourOf(ColourSlot::ClockDial));
     EXPECT_EQ(s.colour(monthlySummaryClient(), 68, 204), colourOf(ColourSlot::MthlySummaryBackground1));
-    EXPECT_EQ(stripColour(9, 21), colourOf(ColourSlot::InputAreaBackground));          // 10:30, past its end
-    EXPECT_EQ(stripColour(9, 22), colourOf(ColourSlot::MthlySummaryBackground2));      // 11:00 without end: two
+    EXPECT_EQ(stripColour(9, 21), colourOf(ColourSlot::InputAreaBackground));      // 10:30, past its end
+    EXPECT_EQ(stripColour(9, 22), colourOf(ColourSlot::MthlySummaryBackground2));  // 11:00 without end: two
     EXPECT_EQ(stripColour(9, 23), colourOf(ColourSlot::MthlySummaryBackground2));
     EXPECT_EQ(stripColour(9, 24), colourOf(ColourSlot::InputAreaBackground));
-    EXPECT_EQ(stripColour(9, 26), colourOf(ColourSlot::CalendarPersonalHoliday));      // a marked bar
+    EXPECT_EQ(stripColour(9, 26), colourOf(ColourSlot::CalendarPersonalHoliday));  // a marked bar
     // Saturday's and Sunday's strips, and a day of the right column.
     EXPECT_EQ(stripColour(7, 20), colourOf(ColourSlot::CalendarSatSunButtons));
     EXPECT_EQ(stripColour(8, 20), colourOf(ColourSlot::CalendarSatSunButtons));

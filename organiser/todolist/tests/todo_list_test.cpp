@@ -60,20 +60,15 @@ TEST(ToDoDate, Validation)
         bool valid;
     };
     const Case cases[] = {
-        {'0', "02/30/91", true},    // the day is not checked against the month
-        {'0', "        ", true},    // no date
-        {'0', "12/31/88", true},    // 2088
-        {'0', "01/01/00", true},    // 2000
-        {'0', "07/04/26", true},
-        {'0', "13/01/26", false},   // month 13
-        {'0', "00/10/26", false},
-        {'0', "01/32/26", false},
-        {'0', "01/00/26", false},
-        {'0', "1a/01/26", false},
-        {'0', "01/01/  ", false},   // partly blank
-        {'1', "31/12/26", true},    // day/month/year
-        {'1', "12/31/26", false},
-        {'2', "26/12/31", true},    // year/month/day
+        {'0', "02/30/91", true},                             // the day is not checked against the month
+        {'0', "        ", true},                             // no date
+        {'0', "12/31/88", true},                             // 2088
+        {'0', "01/01/00", true},                             // 2000
+        {'0', "07/04/26", true},  {'0', "13/01/26", false},  // month 13
+        {'0', "00/10/26", false}, {'0', "01/32/26", false}, {'0', "01/00/26", false},
+        {'0', "1a/01/26", false}, {'0', "01/01/  ", false},  // partly blank
+        {'1', "31/12/26", true},                             // day/month/year
+        {'1', "12/31/26", false}, {'2', "26/12/31", true},   // year/month/day
         {'2', "26/13/01", false},
     };
     for (const Case& c : cases) {
@@ -94,7 +89,7 @@ TEST(ToDoDate, DueComparesTheWindowedYear)
         bool due;
     };
     const Case cases[] = {
-        {"12/24/26", true}, {"12/25/26", false}, {"01/01/99", true},  // 1999
+        {"12/24/26", true},  {"12/25/26", false}, {"01/01/99", true},  // 1999
         {"01/01/27", false}, {"12/31/88", false}, {"        ", false},
     };
     for (const Case& c : cases)
@@ -124,8 +119,8 @@ TEST(ToDoSort, DateThenDescriptionCompletedToEnd)
     list[4] = task("", "12/01/98", "old", 'C');
     list[5] = task("", "        ", "y undated");
     sortToDoList(list, "1231", formats());
-    EXPECT_EQ(descriptions(list, 7), (std::vector<std::string>{"a task", "c task", "y undated", "z undated", "old",
-                                                               "b task", ""}));
+    EXPECT_EQ(descriptions(list, 7),
+              (std::vector<std::string>{"a task", "c task", "y undated", "z undated", "old", "b task", ""}));
 }
 
 TEST(ToDoSort, PriorityDefaultAndShortSetting)
@@ -150,7 +145,7 @@ protected:
 TEST_F(ToDoFileTest, FileIsAlways9700BytesAndRoundTrips)
 {
     ToDoList list;
-    list[0] = task("1", "12/24/26", "Buy \x0D\x0E paint");   // a House pair
+    list[0] = task("1", "12/24/26", "Buy \x0D\x0E paint");  // a House pair
     ASSERT_EQ(saveToDoFile("KESTREL.$T$", list), ToDoFileStatus::Ok);
     const std::string bytes = work.read("KESTREL.$T$");
     ASSERT_EQ(bytes.size(), 9700u);
@@ -220,14 +215,14 @@ TEST_F(CopyToDiaryTest, DefaultStartTimeAndTune)
     struct Case {
         char timeFormat;
         const char* defaults;
-        const char* fields;   // line positions 0-18
+        const char* fields;  // line positions 0-18
     };
     // "*" is hour 9, "?" minute 30, "$" tune 3.
     const Case cases[] = {
         {'1', "*? ", "09:30              "},
         {'1', "*?$", "09:30         00 3 "},
         {'0', "*?$", "09:30a        00 3 "},
-        {'0', "1! ", "04:00p             "},   // hour 16
+        {'0', "1! ", "04:00p             "},  // hour 16
     };
     for (const Case& c : cases) {
         foundation::NationalFormats f = formats();

@@ -74,13 +74,13 @@ TEST_F(ToDoWindowTest, TypedTaskIsSavedAndShownAgainAfterReopening)
 {
     s.type("1", {}, client);
     s.key(VirtualKey::Tab);
-    s.type("261224");   // the cursor is then on the description
+    s.type("261224");  // the cursor is then on the description
     s.type("Wrap presents");
-    s.key(VirtualKey::Enter);   // the date is checked and gets its separators
+    s.key(VirtualKey::Enter);  // the date is checked and gets its separators
     EXPECT_EQ(std::string(list()[0].bytes, 10), "1 26-12-24");
     EXPECT_EQ(todo::state().editor.row(), 1);
 
-    s.type("s", platform::testing::kCtrl);   // Save to Current File
+    s.type("s", platform::testing::kCtrl);  // Save to Current File
     const std::string bytes = readFile("KESTREL.$T$");
     ASSERT_EQ(bytes.size(), 9700u);
     EXPECT_EQ(bytes.substr(0, 23), "1 26-12-24Wrap presents");
@@ -98,7 +98,7 @@ TEST_F(ToDoWindowTest, InvalidDateKeepsTheCursorOnTheRow)
 {
     dialogs.answerMessage("Please correct invalid Date Field", MessageBoxResult::Ok);
     s.key(VirtualKey::Tab, {}, client);
-    s.type("261324");   // month 13
+    s.type("261324");  // month 13
     s.key(VirtualKey::Down);
     EXPECT_EQ(todo::state().editor.row(), 0);
     EXPECT_EQ(todo::state().editor.position(), 2);
@@ -194,20 +194,20 @@ TEST_F(ToDoWindowTest, SortPanelNoneDisablesTheThirdFieldAndGoSorts)
     setRow(1, "1", "", "a");
     // Each answer runs once the panel has handled what the one before did.
     dialogs.answerDialog(298, DialogAnswer::run([](platform::Hwnd dlg) {
-        platform::testing::clickButton(dlg, 302);   // first field: date
-        platform::testing::clickButton(dlg, 307);   // second: none
-    }));
+                             platform::testing::clickButton(dlg, 302);  // first field: date
+                             platform::testing::clickButton(dlg, 307);  // second: none
+                         }));
     dialogs.answerDialog(298, DialogAnswer::run([](platform::Hwnd dlg) {
-        EXPECT_FALSE(platform::testing::controlState(dlg, 308)->enabled);
-        EXPECT_FALSE(platform::testing::controlState(dlg, 311)->checked);
-        platform::testing::clickButton(dlg, 304);   // second: priority
-    }));
+                             EXPECT_FALSE(platform::testing::controlState(dlg, 308)->enabled);
+                             EXPECT_FALSE(platform::testing::controlState(dlg, 311)->checked);
+                             platform::testing::clickButton(dlg, 304);  // second: priority
+                         }));
     dialogs.answerDialog(298, DialogAnswer::run([](platform::Hwnd dlg) {
-        EXPECT_TRUE(platform::testing::controlState(dlg, 308)->enabled);
-        EXPECT_TRUE(platform::testing::controlState(dlg, 311)->checked);
-        platform::testing::clickButton(dlg, 339);
-        platform::testing::pressButton(dlg, 256);
-    }));
+                             EXPECT_TRUE(platform::testing::controlState(dlg, 308)->enabled);
+                             EXPECT_TRUE(platform::testing::controlState(dlg, 311)->checked);
+                             platform::testing::clickButton(dlg, 339);
+                             platform::testing::pressButton(dlg, 256);
+                         }));
     s.command(client, 541);
     EXPECT_EQ(mainState().toDoSort, "1031");
     EXPECT_EQ(trimmed(list()[0].description()), "a");
@@ -260,7 +260,7 @@ TEST_F(ToDoWindowTest, PrintGoesToThePrinterWithTheWideControlStrings)
     const std::string printed = (s.directory() / "printer.out").string();
     ASSERT_TRUE(platform::profile::writeString(platform::kDeviceSection, "LPT1", printed));
     const foundation::PrintSettings before = foundation::programSettings().print;
-    foundation::programSettings().print = foundation::readPrintSettings();   // 15 13 10 and 18 13 10
+    foundation::programSettings().print = foundation::readPrintSettings();  // 15 13 10 and 18 13 10
     setRow(0, "1", "26-12-24", "first");
     setRow(2, "3", "", "after the gap");
     s.type("p", platform::testing::kCtrl, client);

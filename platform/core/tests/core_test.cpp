@@ -21,14 +21,15 @@ TEST(Cp437, KnownCharacters)
     EXPECT_EQ(platform::cp437::toUnicode(0xC4), U'\u2500');  // box line
     EXPECT_EQ(platform::cp437::toUnicode('\n'), U'\n');
     EXPECT_EQ(platform::cp437::fromUtf8("\xE2\x82\xAC"), "?");  // euro sign
-    EXPECT_EQ(platform::cp437::fromUtf8("a\xFF" "b"), "a?b");   // malformed byte
+    EXPECT_EQ(platform::cp437::fromUtf8("a\xFF"
+                                        "b"),
+              "a?b");  // malformed byte
     EXPECT_EQ(platform::cp437::toUpper("work\x84"), "WORK\x8E");
 }
 
 TEST(StringTable, KeepsTrailingBlanksAndEscapes)
 {
-    ASSERT_TRUE(platform::loadStringTable(
-        "# comment\n720 \"Piece one \"\n721 \"say \\\"hi\\\" \\\\ \xC3\xB7\"\n"));
+    ASSERT_TRUE(platform::loadStringTable("# comment\n720 \"Piece one \"\n721 \"say \\\"hi\\\" \\\\ \xC3\xB7\"\n"));
     EXPECT_EQ(platform::loadString(720), "Piece one ");
     EXPECT_EQ(platform::loadString(721), "say \"hi\" \\ \xF6");
     EXPECT_EQ(platform::loadString(720, 5), "Piece");
@@ -38,9 +39,6 @@ TEST(StringTable, KeepsTrailingBlanksAndEscapes)
     EXPECT_FALSE(platform::takeLastError().has_value());
 }
 
-TEST(StringTable, RefusesMalformedLine)
-{
-    EXPECT_FALSE(platform::loadStringTable("12 no quotes\n"));
-}
+TEST(StringTable, RefusesMalformedLine) { EXPECT_FALSE(platform::loadStringTable("12 no quotes\n")); }
 
 }  // namespace

@@ -8,28 +8,28 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include <cmath>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
+#include <cmath>
 
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/dialog/controls.h"
+#include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_internal.h"
+#include "platform/dialog/message_box.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/font_qt.h"
-#include "platform/win/widget_host.h"
-#include "platform/dialog/dialog.h"
-#include "platform/dialog/message_box.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/message.h"
 #include "platform/win/timer.h"
+#include "platform/win/widget_host.h"
 #include "platform/win/window.h"
 
 #include "dialog_test_support.h"
@@ -45,29 +45,29 @@ using pt::DialogScript;
 TEST_F(DialogTest, RadioButtonsCheckWithinTheirGroupOnly)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        setButtonCheck(d, 301, true);
-        setButtonCheck(d, 304, true);
-        pt::clickButton(d, 302);
-        m_session.pump();
-        EXPECT_FALSE(isButtonChecked(d, 301));
-        EXPECT_TRUE(isButtonChecked(d, 302));
-        EXPECT_FALSE(isButtonChecked(d, 303));
-        EXPECT_TRUE(isButtonChecked(d, 304));  // the other group keeps its choice
-        EXPECT_EQ(checkedRadio(d, 303), 302);
-        EXPECT_EQ(checkedRadio(d, 305), 304);
-        // Clicking the checked one leaves it checked.
-        pt::clickButton(d, 302);
-        m_session.pump();
-        EXPECT_TRUE(isButtonChecked(d, 302));
-        // The check box toggles on each click.
-        pt::clickButton(d, 310);
-        m_session.pump();
-        EXPECT_TRUE(isButtonChecked(d, 310));
-        pt::clickButton(d, 310);
-        m_session.pump();
-        EXPECT_FALSE(isButtonChecked(d, 310));
-        pt::pressButton(d, kEnter);
-    }));
+                               setButtonCheck(d, 301, true);
+                               setButtonCheck(d, 304, true);
+                               pt::clickButton(d, 302);
+                               m_session.pump();
+                               EXPECT_FALSE(isButtonChecked(d, 301));
+                               EXPECT_TRUE(isButtonChecked(d, 302));
+                               EXPECT_FALSE(isButtonChecked(d, 303));
+                               EXPECT_TRUE(isButtonChecked(d, 304));  // the other group keeps its choice
+                               EXPECT_EQ(checkedRadio(d, 303), 302);
+                               EXPECT_EQ(checkedRadio(d, 305), 304);
+                               // Clicking the checked one leaves it checked.
+                               pt::clickButton(d, 302);
+                               m_session.pump();
+                               EXPECT_TRUE(isButtonChecked(d, 302));
+                               // The check box toggles on each click.
+                               pt::clickButton(d, 310);
+                               m_session.pump();
+                               EXPECT_TRUE(isButtonChecked(d, 310));
+                               pt::clickButton(d, 310);
+                               m_session.pump();
+                               EXPECT_FALSE(isButtonChecked(d, 310));
+                               pt::pressButton(d, kEnter);
+                           }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
     const int clicked = int(Notify::Clicked);
     EXPECT_EQ(got(Msg::Control), (std::vector<Received>{{Msg::Control, 302, clicked, 0},
@@ -115,113 +115,113 @@ TEST_F(DialogTest, ManualButtonsOnlyNotifyAndTheOwnerSetsThem)
                                      "end\n",
                                      parsed));
     m_dialogs.answerDialog(500, DialogAnswer::run([&](Hwnd d) {
-        pt::clickButton(d, 302);
-        pt::clickButton(d, 339);
-        m_session.pump();
-        EXPECT_FALSE(isButtonChecked(d, 302));
-        EXPECT_FALSE(isButtonChecked(d, 339));
-        // The owner decides, and may check two of a group.
-        setButtonCheck(d, 301, true);
-        setButtonCheck(d, 302, true);
-        EXPECT_TRUE(isButtonChecked(d, 301));
-        EXPECT_TRUE(isButtonChecked(d, 302));
-        pt::clickButton(d, 301);
-        m_session.pump();
-        EXPECT_TRUE(isButtonChecked(d, 301));  // a click does not uncheck it either
-        pt::pressButton(d, kEnter);
-    }));
+                               pt::clickButton(d, 302);
+                               pt::clickButton(d, 339);
+                               m_session.pump();
+                               EXPECT_FALSE(isButtonChecked(d, 302));
+                               EXPECT_FALSE(isButtonChecked(d, 339));
+                               // The owner decides, and may check two of a group.
+                               setButtonCheck(d, 301, true);
+                               setButtonCheck(d, 302, true);
+                               EXPECT_TRUE(isButtonChecked(d, 301));
+                               EXPECT_TRUE(isButtonChecked(d, 302));
+                               pt::clickButton(d, 301);
+                               m_session.pump();
+                               EXPECT_TRUE(isButtonChecked(d, 301));  // a click does not uncheck it either
+                               pt::pressButton(d, kEnter);
+                           }));
     EXPECT_EQ(dialogBox(kDesktop, parsed.at(0), recorder()), kEnter);
     const int clicked = int(Notify::Clicked);
-    EXPECT_EQ(got(Msg::Control), (std::vector<Received>{{Msg::Control, 302, clicked, 0},
-                                                        {Msg::Control, 339, clicked, 0},
-                                                        {Msg::Control, 301, clicked, 0}}));
+    EXPECT_EQ(got(Msg::Control),
+              (std::vector<Received>{
+                  {Msg::Control, 302, clicked, 0}, {Msg::Control, 339, clicked, 0}, {Msg::Control, 301, clicked, 0}}));
 }
 
 TEST_F(DialogTest, ListBoxSearchAndTopItem)
 {
-    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        Hwnd list = dialogItem(d, 330);
-        for (int i = 0; i < 20; ++i)
-            listInsertItem(list, kListEnd, "ITEM" + std::to_string(i));
-        std::string_view wanted = "item1";
-        EXPECT_EQ(int(std::int32_t(sendMessage(list, kMsgListSearch, 0, mpFromPointer(&wanted)))), 1);
-        std::string_view missing = "none";
-        EXPECT_EQ(int(std::int32_t(sendMessage(list, kMsgListSearch, 0, mpFromPointer(&missing)))), kListNone);
-        EXPECT_EQ(sendMessage(list, kMsgListQueryTopIndex), 0u);
-        EXPECT_EQ(sendMessage(list, kMsgListSetTopIndex, 12), 1u);
-        EXPECT_EQ(sendMessage(list, kMsgListQueryTopIndex), 12u);
-        EXPECT_EQ(sendMessage(list, kMsgListSetTopIndex, 99), 0u);
-        std::string_view renamed = "RENAMED";
-        EXPECT_EQ(sendMessage(list, kMsgListSetItemText, 3, mpFromPointer(&renamed)), 1u);
-        EXPECT_EQ(listItemText(list, 3), "RENAMED");
-        pt::pressButton(d, kEnter);
-    }));
+    m_dialogs.answerDialog(
+        kPanel, DialogAnswer::run([&](Hwnd d) {
+            Hwnd list = dialogItem(d, 330);
+            for (int i = 0; i < 20; ++i)
+                listInsertItem(list, kListEnd, "ITEM" + std::to_string(i));
+            std::string_view wanted = "item1";
+            EXPECT_EQ(int(std::int32_t(sendMessage(list, kMsgListSearch, 0, mpFromPointer(&wanted)))), 1);
+            std::string_view missing = "none";
+            EXPECT_EQ(int(std::int32_t(sendMessage(list, kMsgListSearch, 0, mpFromPointer(&missing)))), kListNone);
+            EXPECT_EQ(sendMessage(list, kMsgListQueryTopIndex), 0u);
+            EXPECT_EQ(sendMessage(list, kMsgListSetTopIndex, 12), 1u);
+            EXPECT_EQ(sendMessage(list, kMsgListQueryTopIndex), 12u);
+            EXPECT_EQ(sendMessage(list, kMsgListSetTopIndex, 99), 0u);
+            std::string_view renamed = "RENAMED";
+            EXPECT_EQ(sendMessage(list, kMsgListSetItemText, 3, mpFromPointer(&renamed)), 1u);
+            EXPECT_EQ(listItemText(list, 3), "RENAMED");
+            pt::pressButton(d, kEnter);
+        }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
 }
 
 TEST_F(DialogTest, EntryFieldKeepsItsLimitAndUpperCase)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        EXPECT_EQ(itemText(d, 321), "comment");
-        // Typed through the keyboard: upper-cased, cut at 8 characters.
-        setItemFocus(d, 320);
-        m_session.type("work");
-        EXPECT_EQ(itemText(d, 320), "WORK");
-        m_session.type("\x84xyz12345");  // a-umlaut has an upper-case partner in the code page
-        EXPECT_EQ(itemText(d, 320), "WORK\x8EXYZ");
-        // The other field keeps the case and takes 30.
-        pt::typeInto(d, 321, "Lower case kept, 30 characters at most!");
-        EXPECT_EQ(itemText(d, 321), "Lower case kept, 30 characters");
-        // A program sets the text itself; the limit can change.
-        setEntryLimit(d, 320, 3);
-        setItemText(d, 320, "abcdef");
-        EXPECT_EQ(itemText(d, 320), "ABC");
-        auto state = pt::controlState(d, 320);
-        ASSERT_TRUE(state);
-        EXPECT_EQ(state->textLimit, 3);
-        pt::pressButton(d, kEnter);
-    }));
+                               EXPECT_EQ(itemText(d, 321), "comment");
+                               // Typed through the keyboard: upper-cased, cut at 8 characters.
+                               setItemFocus(d, 320);
+                               m_session.type("work");
+                               EXPECT_EQ(itemText(d, 320), "WORK");
+                               m_session.type("\x84xyz12345");  // a-umlaut has an upper-case partner in the code page
+                               EXPECT_EQ(itemText(d, 320), "WORK\x8EXYZ");
+                               // The other field keeps the case and takes 30.
+                               pt::typeInto(d, 321, "Lower case kept, 30 characters at most!");
+                               EXPECT_EQ(itemText(d, 321), "Lower case kept, 30 characters");
+                               // A program sets the text itself; the limit can change.
+                               setEntryLimit(d, 320, 3);
+                               setItemText(d, 320, "abcdef");
+                               EXPECT_EQ(itemText(d, 320), "ABC");
+                               auto state = pt::controlState(d, 320);
+                               ASSERT_TRUE(state);
+                               EXPECT_EQ(state->textLimit, 3);
+                               pt::pressButton(d, kEnter);
+                           }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
     auto changes = got(Msg::Control);
-    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const Received& r) {
-        return r.id == 320 && r.code == int(Notify::EntryChanged);
-    }));
-    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const Received& r) {
-        return r.id == 320 && r.code == int(Notify::EntryOverflow);
-    }));
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+                            [](const Received& r) { return r.id == 320 && r.code == int(Notify::EntryChanged); }));
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+                            [](const Received& r) { return r.id == 320 && r.code == int(Notify::EntryOverflow); }));
 }
 
 TEST_F(DialogTest, ListBoxItemsSelectionAndEnterNotifications)
 {
-    m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        Hwnd list = dialogItem(d, 330);
-        EXPECT_EQ(listInsertItem(list, kListEnd, "KESTREL"), 0);
-        EXPECT_EQ(listInsertItem(list, kListEnd, "WORK"), 1);
-        EXPECT_EQ(listInsertItem(list, 0, "FIRST"), 0);
-        // Sorted without regard to case.
-        EXPECT_EQ(listInsertItem(list, kListSortAscending, "home"), 1);
-        EXPECT_EQ(listItems(list), (std::vector<std::string>{"FIRST", "home", "KESTREL", "WORK"}));
-        EXPECT_EQ(listDeleteItem(list, 0), 3);
-        EXPECT_EQ(listItemCount(list), 3);
-        EXPECT_FALSE(listItemText(list, 3).has_value());
-        EXPECT_EQ(listSelection(list), kListNone);
-        m_got.clear();
+    m_dialogs.answerDialog(
+        kPanel, DialogAnswer::run([&](Hwnd d) {
+            Hwnd list = dialogItem(d, 330);
+            EXPECT_EQ(listInsertItem(list, kListEnd, "KESTREL"), 0);
+            EXPECT_EQ(listInsertItem(list, kListEnd, "WORK"), 1);
+            EXPECT_EQ(listInsertItem(list, 0, "FIRST"), 0);
+            // Sorted without regard to case.
+            EXPECT_EQ(listInsertItem(list, kListSortAscending, "home"), 1);
+            EXPECT_EQ(listItems(list), (std::vector<std::string>{"FIRST", "home", "KESTREL", "WORK"}));
+            EXPECT_EQ(listDeleteItem(list, 0), 3);
+            EXPECT_EQ(listItemCount(list), 3);
+            EXPECT_FALSE(listItemText(list, 3).has_value());
+            EXPECT_EQ(listSelection(list), kListNone);
+            m_got.clear();
 
-        pt::selectItem(d, 330, 1);
-        EXPECT_EQ(listSelection(list), 1);
-        pt::doubleClickItem(d, 330, 2);
-        EXPECT_EQ(listSelection(list), 2);
-        pt::pressKeyIn(d, 330, VirtualKey::Enter);
-        // Enter in the list box is the list's: the dialog stays open.
-        EXPECT_FALSE(dialogResult(d).has_value());
-        auto state = pt::controlState(d, 330);
-        ASSERT_TRUE(state);
-        EXPECT_EQ(state->items.size(), 3u);
-        EXPECT_EQ(state->selection, 2);
-        EXPECT_TRUE(listDeleteAll(list));
-        EXPECT_EQ(listItemCount(list), 0);
-        pt::pressButton(d, kEnter);
-    }));
+            pt::selectItem(d, 330, 1);
+            EXPECT_EQ(listSelection(list), 1);
+            pt::doubleClickItem(d, 330, 2);
+            EXPECT_EQ(listSelection(list), 2);
+            pt::pressKeyIn(d, 330, VirtualKey::Enter);
+            // Enter in the list box is the list's: the dialog stays open.
+            EXPECT_FALSE(dialogResult(d).has_value());
+            auto state = pt::controlState(d, 330);
+            ASSERT_TRUE(state);
+            EXPECT_EQ(state->items.size(), 3u);
+            EXPECT_EQ(state->selection, 2);
+            EXPECT_TRUE(listDeleteAll(list));
+            EXPECT_EQ(listItemCount(list), 0);
+            pt::pressButton(d, kEnter);
+        }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
 
     std::vector<Received> enters, selects;
@@ -247,20 +247,20 @@ TEST_F(DialogTest, ListBoxArrowKeysSelectFromNoSelection)
     };
     using K = VirtualKey;
     const std::vector<Case> cases = {
-        {{K::Down}, 0},          {{K::Up}, 0},           {{K::Home}, 0},            {{K::End}, 2},
+        {{K::Down}, 0},          {{K::Up}, 0},           {{K::Home}, 0},       {{K::End}, 2},
         {{K::Down, K::Down}, 1}, {{K::Down, K::End}, 2}, {{K::End, K::Up}, 1}, {{K::End, K::Home}, 0},
     };
     for (const Case& c : cases) {
         m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-            Hwnd list = dialogItem(d, 330);
-            for (const char* name : {"AAA", "PHONES", "ZED"})
-                listInsertItem(list, kListEnd, name);
-            ASSERT_EQ(listSelection(list), kListNone);
-            for (VirtualKey k : c.keys)
-                ASSERT_TRUE(pt::pressKeyIn(d, 330, k));
-            EXPECT_EQ(listSelection(list), c.selected) << "after " << c.keys.size() << " keys";
-            pt::pressButton(d, kEnter);
-        }));
+                                   Hwnd list = dialogItem(d, 330);
+                                   for (const char* name : {"AAA", "PHONES", "ZED"})
+                                       listInsertItem(list, kListEnd, name);
+                                   ASSERT_EQ(listSelection(list), kListNone);
+                                   for (VirtualKey k : c.keys)
+                                       ASSERT_TRUE(pt::pressKeyIn(d, 330, k));
+                                   EXPECT_EQ(listSelection(list), c.selected) << "after " << c.keys.size() << " keys";
+                                   pt::pressButton(d, kEnter);
+                               }));
         EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
     }
 }
@@ -268,35 +268,35 @@ TEST_F(DialogTest, ListBoxArrowKeysSelectFromNoSelection)
 TEST_F(DialogTest, ScrollBarsNotifyAndLeaveMovingToTheOwner)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        Hwnd bar = dialogItem(d, 340);
-        ASSERT_TRUE(scrollSetBar(bar, 3, 0, 14));
-        ASSERT_TRUE(scrollSetThumb(bar, 10, 24));
-        scrollSetBar(dialogItem(d, 341), 0, 0, 40);
-        pt::scroll(d, 340, ScrollCommand::LineDown);
-        pt::scroll(d, 340, ScrollCommand::PageUp);
-        EXPECT_EQ(scrollPos(bar), 3);  // nobody moved it
-        pt::dragThumb(d, 340, 9);
-        pt::scroll(d, 341, ScrollCommand::PageDown);
-        pt::dragThumb(d, 341, 99);  // beyond the range: the end of it
-        auto state = pt::controlState(d, 340);
-        ASSERT_TRUE(state);
-        EXPECT_EQ(state->first, 0);
-        EXPECT_EQ(state->last, 14);
-        EXPECT_EQ(state->thumbVisible, 10);
-        EXPECT_EQ(state->thumbTotal, 24);
-        scrollSetPos(bar, 20);
-        EXPECT_EQ(scrollPos(bar), 14);  // held in the range
-        pt::pressButton(d, kEnter);
-    }));
+                               Hwnd bar = dialogItem(d, 340);
+                               ASSERT_TRUE(scrollSetBar(bar, 3, 0, 14));
+                               ASSERT_TRUE(scrollSetThumb(bar, 10, 24));
+                               scrollSetBar(dialogItem(d, 341), 0, 0, 40);
+                               pt::scroll(d, 340, ScrollCommand::LineDown);
+                               pt::scroll(d, 340, ScrollCommand::PageUp);
+                               EXPECT_EQ(scrollPos(bar), 3);  // nobody moved it
+                               pt::dragThumb(d, 340, 9);
+                               pt::scroll(d, 341, ScrollCommand::PageDown);
+                               pt::dragThumb(d, 341, 99);  // beyond the range: the end of it
+                               auto state = pt::controlState(d, 340);
+                               ASSERT_TRUE(state);
+                               EXPECT_EQ(state->first, 0);
+                               EXPECT_EQ(state->last, 14);
+                               EXPECT_EQ(state->thumbVisible, 10);
+                               EXPECT_EQ(state->thumbTotal, 24);
+                               scrollSetPos(bar, 20);
+                               EXPECT_EQ(scrollPos(bar), 14);  // held in the range
+                               pt::pressButton(d, kEnter);
+                           }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
     using S = ScrollCommand;
     auto h = [](S c, int pos) { return Received{Msg::HScroll, 340, int(c), pos}; };
     auto v = [](S c, int pos) { return Received{Msg::VScroll, 341, int(c), pos}; };
-    EXPECT_EQ(got(Msg::HScroll), (std::vector<Received>{h(S::LineDown, 3), h(S::EndScroll, 3), h(S::PageUp, 3),
-                                                         h(S::EndScroll, 3), h(S::SliderTrack, 9),
-                                                         h(S::SliderPosition, 9), h(S::EndScroll, 9)}));
+    EXPECT_EQ(got(Msg::HScroll),
+              (std::vector<Received>{h(S::LineDown, 3), h(S::EndScroll, 3), h(S::PageUp, 3), h(S::EndScroll, 3),
+                                     h(S::SliderTrack, 9), h(S::SliderPosition, 9), h(S::EndScroll, 9)}));
     EXPECT_EQ(got(Msg::VScroll), (std::vector<Received>{v(S::PageDown, 0), v(S::EndScroll, 0), v(S::SliderTrack, 40),
-                                                         v(S::SliderPosition, 40), v(S::EndScroll, 40)}));
+                                                        v(S::SliderPosition, 40), v(S::EndScroll, 40)}));
 }
 
 TEST_F(DialogTest, ControlsInAnOrdinaryWindowNotifyThatWindow)
@@ -324,7 +324,7 @@ TEST_F(DialogTest, ControlsInAnOrdinaryWindowNotifyThatWindow)
     scrollSetThumb(bar, 5, 200);
     pt::scroll(w.client, 480, ScrollCommand::LineUp);
     EXPECT_EQ(got, (std::vector<Received>{{Msg::VScroll, 480, int(ScrollCommand::LineUp), 195},
-                                           {Msg::VScroll, 480, int(ScrollCommand::EndScroll), 195}}));
+                                          {Msg::VScroll, 480, int(ScrollCommand::EndScroll), 195}}));
     // A push button whose label the program changes.
     ControlTemplate add;
     add.kind = ControlKind::PushButton;
@@ -411,8 +411,10 @@ TEST_F(DialogTest, ScrollBarThumbsAreInProportionDownToAGrip)
         const auto [thumb, track] = seen[0];
         ASSERT_GT(track, 16) << c.name;
         int expected = c.thumb;
-        if (c.thumb == -1) expected = track;
-        if (c.thumb < -1) expected = std::max(8, int(std::lround(double(track) * c.visible / c.total)));
+        if (c.thumb == -1)
+            expected = track;
+        if (c.thumb < -1)
+            expected = std::max(8, int(std::lround(double(track) * c.visible / c.total)));
         EXPECT_NEAR(thumb, expected, 1) << c.name << " (track " << track << ")";
         destroyWindow(bar);
     }
@@ -449,7 +451,7 @@ TEST_F(DialogTest, WindowTextCallsReachTheControlsWidgets)
     auto* qtLabel = qobject_cast<QLabel*>(attachedWidget(text));
     ASSERT_TRUE(edit && qtLabel);
 
-    EXPECT_TRUE(setWindowText(field, "Ma\x81ller"));   // code page 437 u-umlaut
+    EXPECT_TRUE(setWindowText(field, "Ma\x81ller"));  // code page 437 u-umlaut
     EXPECT_EQ(edit->text().toStdString(), "Ma\u00FCller");
     EXPECT_EQ(windowText(field), "Ma\x81ller");
     EXPECT_EQ(controlText(field), "Ma\x81ller");
@@ -479,25 +481,25 @@ TEST_F(DialogTest, WindowTextCallsReachTheControlsWidgets)
 TEST_F(DialogTest, EntryFieldSelectionAndChangedFlag)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        Hwnd entry = dialogItem(d, 321);
-        sendMessage(entry, kMsgEntryQueryChanged);  // clears the flag
-        EXPECT_EQ(sendMessage(entry, kMsgEntrySetSelection, mpFromShorts(2, 5)), 1u);
-        MResult sel = sendMessage(entry, kMsgEntryQuerySelection);
-        EXPECT_EQ(shortLow(sel), 2);
-        EXPECT_EQ(shortHigh(sel), 5);
-        // Typing replaces the selection.
-        setItemFocus(d, 321);
-        m_session.type("X");
-        EXPECT_EQ(itemText(d, 321), "coXnt");
-        EXPECT_EQ(sendMessage(entry, kMsgEntryQueryChanged), 1u);
-        EXPECT_EQ(sendMessage(entry, kMsgEntryQueryChanged), 0u);
-        // A selection beyond the text is held to it.
-        sendMessage(entry, kMsgEntrySetSelection, mpFromShorts(4, 99));
-        sel = sendMessage(entry, kMsgEntryQuerySelection);
-        EXPECT_EQ(shortLow(sel), 4);
-        EXPECT_EQ(shortHigh(sel), 5);
-        pt::pressButton(d, kEnter);
-    }));
+                               Hwnd entry = dialogItem(d, 321);
+                               sendMessage(entry, kMsgEntryQueryChanged);  // clears the flag
+                               EXPECT_EQ(sendMessage(entry, kMsgEntrySetSelection, mpFromShorts(2, 5)), 1u);
+                               MResult sel = sendMessage(entry, kMsgEntryQuerySelection);
+                               EXPECT_EQ(shortLow(sel), 2);
+                               EXPECT_EQ(shortHigh(sel), 5);
+                               // Typing replaces the selection.
+                               setItemFocus(d, 321);
+                               m_session.type("X");
+                               EXPECT_EQ(itemText(d, 321), "coXnt");
+                               EXPECT_EQ(sendMessage(entry, kMsgEntryQueryChanged), 1u);
+                               EXPECT_EQ(sendMessage(entry, kMsgEntryQueryChanged), 0u);
+                               // A selection beyond the text is held to it.
+                               sendMessage(entry, kMsgEntrySetSelection, mpFromShorts(4, 99));
+                               sel = sendMessage(entry, kMsgEntryQuerySelection);
+                               EXPECT_EQ(shortLow(sel), 4);
+                               EXPECT_EQ(shortHigh(sel), 5);
+                               pt::pressButton(d, kEnter);
+                           }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
 }
 

@@ -16,17 +16,17 @@
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/dialog/controls.h"
+#include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_internal.h"
+#include "platform/dialog/message_box.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/font_qt.h"
-#include "platform/win/widget_host.h"
-#include "platform/dialog/dialog.h"
-#include "platform/dialog/message_box.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/message.h"
 #include "platform/win/timer.h"
+#include "platform/win/widget_host.h"
 #include "platform/win/window.h"
 
 #include "dialog_test_support.h"
@@ -43,11 +43,11 @@ TEST_F(DialogTest, ModalDialogReturnsThePressedButtonAndIsGone)
 {
     Hwnd seen;
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        seen = d;
-        EXPECT_EQ(modalDepth(), 1);
-        EXPECT_TRUE(isWindowVisible(d));
-        EXPECT_EQ(dialogTitle(d), "TEST PANEL");
-    }));
+                               seen = d;
+                               EXPECT_EQ(modalDepth(), 1);
+                               EXPECT_TRUE(isWindowVisible(d));
+                               EXPECT_EQ(dialogTitle(d), "TEST PANEL");
+                           }));
     m_dialogs.answerDialog(kPanel, DialogAnswer::press(kCancel));
     int data = 7;
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder(), &data), kCancel);
@@ -66,7 +66,7 @@ TEST_F(DialogTest, KeysOfTheDefaultDialogProcedure)
 {
     struct Case {
         const char* name;
-        int focusId;       // 0: leave the focus where the dialog put it
+        int focusId;  // 0: leave the focus where the dialog put it
         VirtualKey key;
         int result;
     };
@@ -79,10 +79,10 @@ TEST_F(DialogTest, KeysOfTheDefaultDialogProcedure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-            if (c.focusId)
-                setItemFocus(d, c.focusId);
-            m_session.key(c.key);
-        }));
+                                   if (c.focusId)
+                                       setItemFocus(d, c.focusId);
+                                   m_session.key(c.key);
+                               }));
         EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), c.result);
     }
     // The Close of the system menu cancels too.
@@ -94,58 +94,58 @@ TEST_F(DialogTest, KeysOfTheDefaultDialogProcedure)
 TEST_F(DialogTest, TabMovesThroughTabStopsAndArrowsThroughAGroup)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        auto focused = [&] { return windowId(focusWindow()); };
-        setButtonCheck(d, 302, true);
-        setItemFocus(d, 320);
-        m_session.key(VirtualKey::Tab);
-        EXPECT_EQ(focused(), 321);
-        m_session.key(VirtualKey::Tab);
-        EXPECT_EQ(focused(), 330);
-        m_session.key(VirtualKey::Backtab);
-        EXPECT_EQ(focused(), 321);
-        // From the last stop round to the first group, at its checked button.
-        setItemFocus(d, kCancel);
-        m_session.key(VirtualKey::Tab);
-        EXPECT_EQ(focused(), 302);
-        m_session.key(VirtualKey::Tab);
-        EXPECT_EQ(focused(), 304);  // nothing checked there: its first
-        m_session.key(VirtualKey::Backtab);
-        EXPECT_EQ(focused(), 302);
-        // Arrows move within the group and choose the radio button.
-        m_session.key(VirtualKey::Down);
-        EXPECT_EQ(focused(), 303);
-        EXPECT_TRUE(isButtonChecked(d, 303));
-        EXPECT_FALSE(isButtonChecked(d, 302));
-        m_session.key(VirtualKey::Down);  // round to the first
-        EXPECT_EQ(focused(), 301);
-        EXPECT_EQ(checkedRadio(d, 301), 301);
-        m_session.key(VirtualKey::Up);
-        EXPECT_EQ(focused(), 303);
-        // A disabled control is passed over.
-        enableItem(d, 321, false);
-        setItemFocus(d, 320);
-        m_session.key(VirtualKey::Tab);
-        EXPECT_EQ(focused(), 330);
-        pt::pressButton(d, kEnter);
-    }));
+                               auto focused = [&] { return windowId(focusWindow()); };
+                               setButtonCheck(d, 302, true);
+                               setItemFocus(d, 320);
+                               m_session.key(VirtualKey::Tab);
+                               EXPECT_EQ(focused(), 321);
+                               m_session.key(VirtualKey::Tab);
+                               EXPECT_EQ(focused(), 330);
+                               m_session.key(VirtualKey::Backtab);
+                               EXPECT_EQ(focused(), 321);
+                               // From the last stop round to the first group, at its checked button.
+                               setItemFocus(d, kCancel);
+                               m_session.key(VirtualKey::Tab);
+                               EXPECT_EQ(focused(), 302);
+                               m_session.key(VirtualKey::Tab);
+                               EXPECT_EQ(focused(), 304);  // nothing checked there: its first
+                               m_session.key(VirtualKey::Backtab);
+                               EXPECT_EQ(focused(), 302);
+                               // Arrows move within the group and choose the radio button.
+                               m_session.key(VirtualKey::Down);
+                               EXPECT_EQ(focused(), 303);
+                               EXPECT_TRUE(isButtonChecked(d, 303));
+                               EXPECT_FALSE(isButtonChecked(d, 302));
+                               m_session.key(VirtualKey::Down);  // round to the first
+                               EXPECT_EQ(focused(), 301);
+                               EXPECT_EQ(checkedRadio(d, 301), 301);
+                               m_session.key(VirtualKey::Up);
+                               EXPECT_EQ(focused(), 303);
+                               // A disabled control is passed over.
+                               enableItem(d, 321, false);
+                               setItemFocus(d, 320);
+                               m_session.key(VirtualKey::Tab);
+                               EXPECT_EQ(focused(), 330);
+                               pt::pressButton(d, kEnter);
+                           }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kEnter);
 }
 
 TEST_F(DialogTest, DisabledDefaultButtonIsNotPressedByEnter)
 {
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        enableItem(d, kEnter, false);
-        setItemFocus(d, 320);
-        m_session.key(VirtualKey::Enter);
-        EXPECT_FALSE(dialogResult(d).has_value());
-        auto state = pt::controlState(d, kEnter);
-        ASSERT_TRUE(state);
-        EXPECT_FALSE(state->enabled);
-        EXPECT_TRUE(state->isDefault);
-        EXPECT_FALSE(pt::pressButton(d, kEnter));  // nor with the pointer
-        EXPECT_FALSE(dialogResult(d).has_value());
-        pt::pressButton(d, kCancel);
-    }));
+                               enableItem(d, kEnter, false);
+                               setItemFocus(d, 320);
+                               m_session.key(VirtualKey::Enter);
+                               EXPECT_FALSE(dialogResult(d).has_value());
+                               auto state = pt::controlState(d, kEnter);
+                               ASSERT_TRUE(state);
+                               EXPECT_FALSE(state->enabled);
+                               EXPECT_TRUE(state->isDefault);
+                               EXPECT_FALSE(pt::pressButton(d, kEnter));  // nor with the pointer
+                               EXPECT_FALSE(dialogResult(d).has_value());
+                               pt::pressButton(d, kCancel);
+                           }));
     EXPECT_EQ(dialogBox(kDesktop, kPanel, recorder()), kCancel);
 }
 
@@ -167,20 +167,20 @@ TEST_F(DialogTest, TimersTickWhileNestedModalLoopsRun)
 
     int ticksInBox = -1;
     m_dialogs.answerDialog(kPanel, DialogAnswer::run([&](Hwnd d) {
-        EXPECT_FALSE(isWindowEnabled(clock.frame));  // the owner waits
-        m_session.advance(3000);
-        EXPECT_EQ(ticks, 3);
-        // A message box from inside the dialog: the clock goes on there too.
-        m_dialogs.answerMessage("Save changes?", DialogAnswer::run([&](Hwnd) {
-            EXPECT_EQ(modalDepth(), 2);
-            m_session.advance(2000);
-            ticksInBox = ticks;
-        }));
-        m_dialogs.answerMessage("Save changes?", MessageBoxResult::No);
-        MessageBoxStyle style{MessageBoxButtons::YesNoCancel, MessageBoxIcon::Question};
-        EXPECT_EQ(messageBox(d, "Save changes?", "To-Do", style), MessageBoxResult::No);
-        pt::pressButton(d, kEnter);
-    }));
+                               EXPECT_FALSE(isWindowEnabled(clock.frame));  // the owner waits
+                               m_session.advance(3000);
+                               EXPECT_EQ(ticks, 3);
+                               // A message box from inside the dialog: the clock goes on there too.
+                               m_dialogs.answerMessage("Save changes?", DialogAnswer::run([&](Hwnd) {
+                                                           EXPECT_EQ(modalDepth(), 2);
+                                                           m_session.advance(2000);
+                                                           ticksInBox = ticks;
+                                                       }));
+                               m_dialogs.answerMessage("Save changes?", MessageBoxResult::No);
+                               MessageBoxStyle style{MessageBoxButtons::YesNoCancel, MessageBoxIcon::Question};
+                               EXPECT_EQ(messageBox(d, "Save changes?", "To-Do", style), MessageBoxResult::No);
+                               pt::pressButton(d, kEnter);
+                           }));
     EXPECT_EQ(dialogBox(clock.client, kPanel, recorder()), kEnter);
     EXPECT_EQ(ticksInBox, 5);
     EXPECT_TRUE(isWindowEnabled(clock.frame));
@@ -305,8 +305,8 @@ TEST_F(DialogTest, ScriptedAnswersSelectOrDoubleClickListItems)
                 listInsertItem(dialogItem(d, 330), kListEnd, name);
             return 0;
         }
-        const bool enterInList = msg == Msg::Control && shortLow(mp1) == 330 &&
-                                 static_cast<Notify>(shortHigh(mp1)) == Notify::ListEnter;
+        const bool enterInList =
+            msg == Msg::Control && shortLow(mp1) == 330 && static_cast<Notify>(shortHigh(mp1)) == Notify::ListEnter;
         if (enterInList || (msg == Msg::Command && shortLow(mp1) == kEnter)) {
             int sel = listSelection(dialogItem(d, 330));
             chosen = sel == kListNone ? "" : listItemText(dialogItem(d, 330), sel).value_or("?");

@@ -24,8 +24,8 @@ using pt::DialogScript;
 struct Received {
     Msg msg = Msg::Null;
     int id = 0;
-    int code = 0;     // notify code or scroll command
-    int value = 0;    // mp2 low (position, Enter source)
+    int code = 0;   // notify code or scroll command
+    int value = 0;  // mp2 low (position, Enter source)
     friend bool operator==(const Received&, const Received&) = default;
 };
 
@@ -34,8 +34,8 @@ inline std::ostream& operator<<(std::ostream& os, const Received& r)
     return os << pt::messageName(r.msg) << "(" << r.id << ", " << r.code << ", " << r.value << ")";
 }
 
-constexpr int kPanel = 100;      // every kind of control
-constexpr int kSmall = 200;      // two buttons
+constexpr int kPanel = 100;  // every kind of control
+constexpr int kSmall = 200;  // two buttons
 constexpr int kEnter = 256;
 constexpr int kCancel = 257;
 
@@ -56,14 +56,9 @@ protected:
                     m_got.back().value = shortLow(mp2);
                 break;
             case Msg::HScroll:
-            case Msg::VScroll:
-                m_got.push_back({msg, shortLow(mp1), shortHigh(mp2), sshortLow(mp2)});
-                break;
-            case Msg::Command:
-                m_got.push_back({msg, shortLow(mp1), shortLow(mp2), 0});
-                break;
-            default:
-                break;
+            case Msg::VScroll: m_got.push_back({msg, shortLow(mp1), shortHigh(mp2), sshortLow(mp2)}); break;
+            case Msg::Command: m_got.push_back({msg, shortLow(mp1), shortLow(mp2), 0}); break;
+            default: break;
             }
             return m_inner ? m_inner(dlg, msg, mp1, mp2) : defaultDialogProc(dlg, msg, mp1, mp2);
         };

@@ -39,21 +39,29 @@ TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndReturnsThePressedOne)
         {"Enter with exclamation", MessageBoxButtons::Enter, MessageBoxIcon::Warning, {R::Enter}, {"Enter"}, R::Enter},
         {"OK with stop", MessageBoxButtons::Ok, MessageBoxIcon::Stop, {R::Ok}, {"OK"}, R::Ok},
         {"Yes/No", MessageBoxButtons::YesNo, MessageBoxIcon::Question, {R::Yes, R::No}, {"Yes", "No"}, R::No},
-        {"Yes/No/Cancel yes", MessageBoxButtons::YesNoCancel, MessageBoxIcon::Question, {R::Yes, R::No, R::Cancel},
-         {"Yes", "No", "Cancel"}, R::Yes},
-        {"Yes/No/Cancel cancel", MessageBoxButtons::YesNoCancel, MessageBoxIcon::Information,
-         {R::Yes, R::No, R::Cancel}, {"Yes", "No", "Cancel"}, R::Cancel},
+        {"Yes/No/Cancel yes",
+         MessageBoxButtons::YesNoCancel,
+         MessageBoxIcon::Question,
+         {R::Yes, R::No, R::Cancel},
+         {"Yes", "No", "Cancel"},
+         R::Yes},
+        {"Yes/No/Cancel cancel",
+         MessageBoxButtons::YesNoCancel,
+         MessageBoxIcon::Information,
+         {R::Yes, R::No, R::Cancel},
+         {"Yes", "No", "Cancel"},
+         R::Cancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> texts;
         m_dialogs.answerMessage("Message", DialogAnswer::run([&](Hwnd d) {
-            auto info = messageBoxInfo(d);
-            ASSERT_TRUE(info);
-            EXPECT_EQ(info->buttonIds, c.shown);
-            for (R id : info->buttonIds)
-                texts.push_back(itemText(d, int(id)).value_or("?"));
-        }));
+                                    auto info = messageBoxInfo(d);
+                                    ASSERT_TRUE(info);
+                                    EXPECT_EQ(info->buttonIds, c.shown);
+                                    for (R id : info->buttonIds)
+                                        texts.push_back(itemText(d, int(id)).value_or("?"));
+                                }));
         m_dialogs.answerMessage("Message", c.press);
         EXPECT_EQ(messageBox(kDesktop, "Message", "Title", {c.buttons, c.icon}), c.press);
         EXPECT_EQ(texts, c.texts);
@@ -72,11 +80,14 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOrClosesAOneButtonBox)
         const char* name;
         MessageBoxStyle style;
         VirtualKey key;
-        R result;   // Error: the key leaves the box open
+        R result;  // Error: the key leaves the box open
     };
     const Case cases[] = {
         {"Enter: first button", {MessageBoxButtons::YesNoCancel, MessageBoxIcon::Question}, VirtualKey::Enter, R::Yes},
-        {"Enter: chosen default", {MessageBoxButtons::YesNo, MessageBoxIcon::Question, true, 1}, VirtualKey::Enter, R::No},
+        {"Enter: chosen default",
+         {MessageBoxButtons::YesNo, MessageBoxIcon::Question, true, 1},
+         VirtualKey::Enter,
+         R::No},
         {"Esc with Cancel", {MessageBoxButtons::YesNoCancel, MessageBoxIcon::Question}, VirtualKey::Esc, R::Cancel},
         {"Esc without Cancel", {MessageBoxButtons::YesNo, MessageBoxIcon::Question}, VirtualKey::Esc, R::Error},
         {"Esc on Enter only", {MessageBoxButtons::Enter, MessageBoxIcon::None}, VirtualKey::Esc, R::Enter},
@@ -85,12 +96,12 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultAndEscCancelsOrClosesAOneButtonBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_dialogs.answerMessage("Keys", DialogAnswer::run([&](Hwnd d) {
-            m_session.key(c.key);
-            if (c.result == R::Error) {
-                EXPECT_FALSE(dialogResult(d).has_value());
-                dismissDialog(d, int(R::Error));
-            }
-        }));
+                                    m_session.key(c.key);
+                                    if (c.result == R::Error) {
+                                        EXPECT_FALSE(dialogResult(d).has_value());
+                                        dismissDialog(d, int(R::Error));
+                                    }
+                                }));
         EXPECT_EQ(messageBox(kDesktop, "Keys", "Title", c.style), c.result);
     }
 }
@@ -102,33 +113,30 @@ TEST_F(MessageBoxTest, ButtonLettersPressTheirButtons)
     struct Case {
         MessageBoxButtons buttons;
         const char* typed;
-        R result;   // Error: the box stays open
+        R result;  // Error: the box stays open
     };
     const Case cases[] = {
-        {MessageBoxButtons::YesNoCancel, "n", R::No},
-        {MessageBoxButtons::YesNoCancel, "Y", R::Yes},
-        {MessageBoxButtons::YesNoCancel, "c", R::Cancel},
-        {MessageBoxButtons::YesNo, "c", R::Error},
-        {MessageBoxButtons::OkCancel, "o", R::Ok},
-        {MessageBoxButtons::Enter, "e", R::Enter},
+        {MessageBoxButtons::YesNoCancel, "n", R::No},     {MessageBoxButtons::YesNoCancel, "Y", R::Yes},
+        {MessageBoxButtons::YesNoCancel, "c", R::Cancel}, {MessageBoxButtons::YesNo, "c", R::Error},
+        {MessageBoxButtons::OkCancel, "o", R::Ok},        {MessageBoxButtons::Enter, "e", R::Enter},
         {MessageBoxButtons::Enter, "x", R::Error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         m_dialogs.answerMessage("Letters", DialogAnswer::run([&](Hwnd d) {
-            m_session.type(c.typed);
-            if (c.result == R::Error) {
-                EXPECT_FALSE(dialogResult(d).has_value());
-                dismissDialog(d, int(R::Error));
-            }
-        }));
+                                    m_session.type(c.typed);
+                                    if (c.result == R::Error) {
+                                        EXPECT_FALSE(dialogResult(d).has_value());
+                                        dismissDialog(d, int(R::Error));
+                                    }
+                                }));
         EXPECT_EQ(messageBox(kDesktop, "Letters", "Title", {c.buttons, MessageBoxIcon::Question}), c.result);
     }
 }
 
 TEST_F(MessageBoxTest, TextKeepsItsLinesAndAnswersMatchByText)
 {
-    m_dialogs.answerMessage("second", R::Ok);  // matches the text, not the title
+    m_dialogs.answerMessage("second", R::Ok);     // matches the text, not the title
     m_dialogs.answerMessage("E R R O R", R::Ok);  // matches the title
     EXPECT_EQ(messageBox(kDesktop, "first\rsecond\nthird\r\n\rfifth", "Help"), R::Ok);
     EXPECT_EQ(messageBox(kDesktop, "WinCreateStdWindow - Calendar - Error Info Block is Empty", "E R R O R",
@@ -143,11 +151,11 @@ TEST_F(MessageBoxTest, TextKeepsItsLinesAndAnswersMatchByText)
     // What the box shows: one line per break, an empty one for "\r\r".
     std::string shownText;
     m_dialogs.answerMessage("a", DialogAnswer::run([&](Hwnd d) {
-        for (Hwnd child : childWindows(d))
-            if (controlKind(child) == ControlKind::StaticText)
-                shownText = windowText(child);
-        dismissDialog(d, int(R::Enter));
-    }));
+                                for (Hwnd child : childWindows(d))
+                                    if (controlKind(child) == ControlKind::StaticText)
+                                        shownText = windowText(child);
+                                dismissDialog(d, int(R::Enter));
+                            }));
     messageBox(kDesktop, "a\r\rb", "T", {MessageBoxButtons::Enter});
     EXPECT_EQ(shownText, "a\n\nb");
 }
@@ -190,11 +198,11 @@ TEST(MessageBoxLayout, LongLinesWrapAtABlank)
     DialogScript dialogs;
     std::string shownText;
     dialogs.answerMessage("Program not found!", DialogAnswer::run([&](Hwnd d) {
-        for (Hwnd child : childWindows(d))
-            if (controlKind(child) == ControlKind::StaticText)
-                shownText = windowText(child);
-        dismissDialog(d, int(R::Ok));
-    }));
+                              for (Hwnd child : childWindows(d))
+                                  if (controlKind(child) == ControlKind::StaticText)
+                                      shownText = windowText(child);
+                              dismissDialog(d, int(R::Ok));
+                          }));
     const std::string text =
         "Program not found! Please place following program in the Kestrel Work Directory or in a Library "
         "specified in the PATH statement in your CONFIG.SYS - KSADDER.EXE";

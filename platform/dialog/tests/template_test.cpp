@@ -13,23 +13,22 @@ using platform::DialogTemplate;
 TEST(DialogTemplateText, ReadsDialogAndEveryControlKind)
 {
     std::vector<DialogTemplate> out;
-    ASSERT_TRUE(platform::parseDialogTemplates(
-        "# comment\r\n"
-        "\n"
-        "dialog 258 \"OPTIONS\" 10 -20 300 200 titlebar sysmenu border centre\n"
-        "  button 267 \"~Exit\" 1 2 60 22 default group tabstop\n"
-        "  radio 316 \"Propagate\" 3 4 5 6 group manual\n"
-        "  check 295 \"PopUp (If off, Alarm sounds once)\" 0 0 1 1\n"
-        "  group -1 \"Main Functions:\" 0 0 1 1\n"
-        "  text -1 \"say \\\"hi\\\"\\nagain \xC3\xB7\" 0 0 1 1 centre wrap\n"
-        "  text -1 \"second unaddressed\" 0 0 1 1 right\n"
-        "  entry 286 \"\" 0 0 1 1 limit=8 upper readonly\n"
-        "  listbox 287 \"\" 0 0 1 1 sorted\n"
-        "  hscroll 314 \"\" 0 0 1 1\n"
-        "  vscroll 613 \"\" 0 0 1 1 hidden disabled\n"
-        "  icon 400 \"information\" 0 0 32 32\n"
-        "end\n",
-        out));
+    ASSERT_TRUE(platform::parseDialogTemplates("# comment\r\n"
+                                               "\n"
+                                               "dialog 258 \"OPTIONS\" 10 -20 300 200 titlebar sysmenu border centre\n"
+                                               "  button 267 \"~Exit\" 1 2 60 22 default group tabstop\n"
+                                               "  radio 316 \"Propagate\" 3 4 5 6 group manual\n"
+                                               "  check 295 \"PopUp (If off, Alarm sounds once)\" 0 0 1 1\n"
+                                               "  group -1 \"Main Functions:\" 0 0 1 1\n"
+                                               "  text -1 \"say \\\"hi\\\"\\nagain \xC3\xB7\" 0 0 1 1 centre wrap\n"
+                                               "  text -1 \"second unaddressed\" 0 0 1 1 right\n"
+                                               "  entry 286 \"\" 0 0 1 1 limit=8 upper readonly\n"
+                                               "  listbox 287 \"\" 0 0 1 1 sorted\n"
+                                               "  hscroll 314 \"\" 0 0 1 1\n"
+                                               "  vscroll 613 \"\" 0 0 1 1 hidden disabled\n"
+                                               "  icon 400 \"information\" 0 0 32 32\n"
+                                               "end\n",
+                                               out));
     ASSERT_EQ(out.size(), 1u);
     const DialogTemplate& d = out[0];
     EXPECT_EQ(d.id, 258);

@@ -9,8 +9,10 @@
 
 namespace {
 
-void ensureWindowSystem() {
-    if (QCoreApplication::instance()) return;
+void ensureWindowSystem()
+{
+    if (QCoreApplication::instance())
+        return;
     static int argc = 1;
     static char name[] = "platform_gfx_tests";
     static char* argv[] = {name, nullptr};
@@ -19,19 +21,24 @@ void ensureWindowSystem() {
 
 }  // namespace
 
-TEST(Clipboard, EveryByteSurvivesARoundTrip) {
+TEST(Clipboard, EveryByteSurvivesARoundTrip)
+{
     ensureWindowSystem();
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     ASSERT_TRUE(platform::clipboard::setText(all));
     const auto back = platform::clipboard::text();
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, all);
 }
 
-TEST(Clipboard, SuiteTextAndEmptyClipboard) {
+TEST(Clipboard, SuiteTextAndEmptyClipboard)
+{
     ensureWindowSystem();
-    const std::string diary = "KestrelD 09:30 \xFE" "b sail \x81" "ber \xB0\xB1\r\n";
+    const std::string diary = "KestrelD 09:30 \xFE"
+                              "b sail \x81"
+                              "ber \xB0\xB1\r\n";
     ASSERT_TRUE(platform::clipboard::setText(diary));
     EXPECT_EQ(platform::clipboard::text().value_or(""), diary);
     ASSERT_TRUE(platform::clipboard::clear());

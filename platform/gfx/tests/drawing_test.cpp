@@ -22,31 +22,38 @@ namespace colour = gfx::colour;
 namespace {
 
 // The pels of `s` that are not `ground`.
-std::set<std::pair<int, int>> pelsNot(const gfx::Surface& s, gfx::ColourIndex ground) {
+std::set<std::pair<int, int>> pelsNot(const gfx::Surface& s, gfx::ColourIndex ground)
+{
     std::set<std::pair<int, int>> out;
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
-            if (s.pel(x, y) != ground) out.insert({x, y});
+            if (s.pel(x, y) != ground)
+                out.insert({x, y});
     return out;
 }
 
 // A surface with a different colour at nearly every pel, so that a pel
 // changed and not restored shows.
-void fillPattern(gfx::Surface& s) {
+void fillPattern(gfx::Surface& s)
+{
     for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) s.setPel(x, y, (x * 7 + y * 3) % gfx::colour::kCount - 2);
+        for (int x = 0; x < s.width(); ++x)
+            s.setPel(x, y, (x * 7 + y * 3) % gfx::colour::kCount - 2);
 }
 
-std::vector<std::uint32_t> snapshot(const gfx::Surface& s) {
+std::vector<std::uint32_t> snapshot(const gfx::Surface& s)
+{
     std::vector<std::uint32_t> v;
     for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) v.push_back(s.pelRgb(x, y));
+        for (int x = 0; x < s.width(); ++x)
+            v.push_back(s.pelRgb(x, y));
     return v;
 }
 
 }  // namespace
 
-TEST(Colour, EveryIndexHasItsOwnValueAndReadsBack) {
+TEST(Colour, EveryIndexHasItsOwnValueAndReadsBack)
+{
     std::set<std::uint32_t> values;
     for (int i = colour::kFirst; i <= colour::kLast; ++i) {
         values.insert(gfx::colourRgb(i));
@@ -59,7 +66,8 @@ TEST(Colour, EveryIndexHasItsOwnValueAndReadsBack) {
     EXPECT_EQ(gfx::nearestColour(0xF00000), colour::kRed);
 }
 
-TEST(Surface, OriginIsBottomLeftAndResizeKeepsPels) {
+TEST(Surface, OriginIsBottomLeftAndResizeKeepsPels)
+{
     gfx::Surface s(4, 3, colour::kBackground);
     s.setPel(0, 0, colour::kRed);
     s.setPel(3, 2, colour::kBlue);
@@ -78,7 +86,8 @@ TEST(Surface, OriginIsBottomLeftAndResizeKeepsPels) {
     EXPECT_EQ(s.pel(0, 0), colour::kRed);
 }
 
-TEST(Surface, TouchedRectangleIsWhatWasDrawnClipped) {
+TEST(Surface, TouchedRectangleIsWhatWasDrawnClipped)
+{
     gfx::Surface s(20, 10);
     std::vector<Rect> touched;
     s.setTouchedHandler([&](const Rect& r) { touched.push_back(r); });
@@ -86,7 +95,7 @@ TEST(Surface, TouchedRectangleIsWhatWasDrawnClipped) {
     ps.move({2, 3});
     ps.box({5, 4}, BoxStyle::Fill);
     ps.move({15, 8});
-    ps.line({30, 8});          // runs off the right edge
+    ps.line({30, 8});  // runs off the right edge
     ps.move({-5, -5});
     ps.box({-1, -1}, BoxStyle::Fill);  // wholly outside: nothing reported
     ASSERT_EQ(touched.size(), 2u);
@@ -94,7 +103,8 @@ TEST(Surface, TouchedRectangleIsWhatWasDrawnClipped) {
     EXPECT_EQ(touched[1], (Rect{15, 8, 5, 1}));
 }
 
-TEST(Box, OutlineAndFillIncludeBothCorners) {
+TEST(Box, OutlineAndFillIncludeBothCorners)
+{
     struct Case {
         const char* name;
         Point from, to;
@@ -124,7 +134,8 @@ TEST(Box, OutlineAndFillIncludeBothCorners) {
     }
 }
 
-TEST(Box, SinglePelAndSingleRow) {
+TEST(Box, SinglePelAndSingleRow)
+{
     gfx::Surface s(5, 5);
     gfx::PresentationSpace ps(s);
     ps.setColour(colour::kBlue);
@@ -138,16 +149,17 @@ TEST(Box, SinglePelAndSingleRow) {
     EXPECT_NE(s.pel(2, 3), colour::kBackground);
 }
 
-TEST(Line, CoversBothEndsAndMovesThePosition) {
+TEST(Line, CoversBothEndsAndMovesThePosition)
+{
     struct Case {
         const char* name;
         Point from, to;
         std::size_t pels;
     };
     const Case cases[] = {
-        {"horizontal", {1, 2}, {9, 2}, 9},   {"horizontal backwards", {9, 2}, {1, 2}, 9},
-        {"vertical", {4, 0}, {4, 7}, 8},     {"diagonal", {0, 0}, {7, 7}, 8},
-        {"shallow", {0, 1}, {9, 4}, 10},     {"steep down", {3, 9}, {1, 0}, 10},
+        {"horizontal", {1, 2}, {9, 2}, 9}, {"horizontal backwards", {9, 2}, {1, 2}, 9},
+        {"vertical", {4, 0}, {4, 7}, 8},   {"diagonal", {0, 0}, {7, 7}, 8},
+        {"shallow", {0, 1}, {9, 4}, 10},   {"steep down", {3, 9}, {1, 0}, 10},
         {"one pel", {5, 5}, {5, 5}, 1},
     };
     for (const Case& c : cases) {
@@ -165,7 +177,8 @@ TEST(Line, CoversBothEndsAndMovesThePosition) {
         // One pel per step along the major axis: no gaps, no doubles.
         const bool xMajor = std::abs(c.to.x - c.from.x) >= std::abs(c.to.y - c.from.y);
         std::set<int> majors;
-        for (auto [x, y] : drawn) majors.insert(xMajor ? x : y);
+        for (auto [x, y] : drawn)
+            majors.insert(xMajor ? x : y);
         EXPECT_EQ(majors.size(), c.pels);
         // Drawn the other way round, the same pels.
         gfx::Surface r(12, 12);
@@ -177,12 +190,14 @@ TEST(Line, CoversBothEndsAndMovesThePosition) {
     }
 }
 
-TEST(Line, FarOutsideEndsDrawOnlyTheVisiblePart) {
+TEST(Line, FarOutsideEndsDrawOnlyTheVisiblePart)
+{
     gfx::Surface s(16, 8);
     gfx::PresentationSpace ps(s);
     ps.move({-2000000000, 5});
     ps.line({2000000000, 5});
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(s.pel(x, 5), colour::kNeutral) << x;
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(s.pel(x, 5), colour::kNeutral) << x;
     EXPECT_EQ(pelsNot(s, colour::kBackground).size(), 16u);
     // A steep line from far below crosses every row once.
     gfx::Surface t(8, 16);
@@ -201,7 +216,8 @@ TEST(Line, FarOutsideEndsDrawOnlyTheVisiblePart) {
     EXPECT_TRUE(pelsNot(s, colour::kBlue).empty());
 }
 
-TEST(Line, DottedLinesDrawEveryOtherPelFromTheLowerEnd) {
+TEST(Line, DottedLinesDrawEveryOtherPelFromTheLowerEnd)
+{
     gfx::Surface s(12, 12);
     gfx::PresentationSpace ps(s);
     ps.setLineType(gfx::LineType::Dotted);
@@ -210,8 +226,10 @@ TEST(Line, DottedLinesDrawEveryOtherPelFromTheLowerEnd) {
     ps.move({11, 0});
     ps.line({11, 4});
     std::set<std::pair<int, int>> want;
-    for (int x = 1; x <= 9; x += 2) want.insert({x, 3});
-    for (int y = 0; y <= 4; y += 2) want.insert({11, y});
+    for (int x = 1; x <= 9; x += 2)
+        want.insert({x, 3});
+    for (int y = 0; y <= 4; y += 2)
+        want.insert({11, y});
     EXPECT_EQ(pelsNot(s, colour::kBackground), want);
     ps.setLineType(gfx::LineType::Solid);
     ps.move({1, 6});
@@ -219,7 +237,8 @@ TEST(Line, DottedLinesDrawEveryOtherPelFromTheLowerEnd) {
     EXPECT_EQ(pelsNot(s, colour::kBackground).size(), want.size() + 4);
 }
 
-TEST(Line, PointUsesColourAndMix) {
+TEST(Line, PointUsesColourAndMix)
+{
     gfx::Surface s(4, 4);
     gfx::PresentationSpace ps(s);
     ps.setColour(colour::kYellow);
@@ -230,7 +249,8 @@ TEST(Line, PointUsesColourAndMix) {
     EXPECT_EQ(s.pel(3, 3), colour::kBackground);
 }
 
-TEST(ExclusiveOr, DrawingTwiceRestoresEveryPel) {
+TEST(ExclusiveOr, DrawingTwiceRestoresEveryPel)
+{
     gfx::Surface s(60, 40);
     fillPattern(s);
     const auto before = snapshot(s);
@@ -258,7 +278,8 @@ TEST(ExclusiveOr, DrawingTwiceRestoresEveryPel) {
     EXPECT_EQ(snapshot(s), before);
 }
 
-TEST(ExclusiveOr, SecondHandOverTheFaceIsInvisibleAfterErase) {
+TEST(ExclusiveOr, SecondHandOverTheFaceIsInvisibleAfterErase)
+{
     gfx::Surface s(20, 20, colour::kBackground);
     gfx::PresentationSpace ps(s);
     ps.setColour(colour::kNeutral);
@@ -275,21 +296,24 @@ TEST(ExclusiveOr, SecondHandOverTheFaceIsInvisibleAfterErase) {
     EXPECT_EQ(snapshot(s), face);
 }
 
-TEST(Polygon, TriangleFillsInsideAndEdges) {
+TEST(Polygon, TriangleFillsInsideAndEdges)
+{
     gfx::Surface s(12, 12);
     gfx::PresentationSpace ps(s);
     ps.setColour(colour::kBrown);
     const Point tri[] = {{1, 1}, {9, 1}, {5, 9}};
     ps.fillPolygon(tri);
     EXPECT_EQ(ps.position(), (Point{1, 1}));
-    for (const Point& p : tri) EXPECT_EQ(s.pel(p.x, p.y), colour::kBrown);
+    for (const Point& p : tri)
+        EXPECT_EQ(s.pel(p.x, p.y), colour::kBrown);
     // Each row is one run, symmetric about x = 5 and narrowing upwards.
     int lastWidth = 100;
     for (int y = 1; y <= 9; ++y) {
         int first = -1, last = -1, count = 0;
         for (int x = 0; x < 12; ++x)
             if (s.pel(x, y) == colour::kBrown) {
-                if (first < 0) first = x;
+                if (first < 0)
+                    first = x;
                 last = x;
                 ++count;
             }
@@ -304,7 +328,8 @@ TEST(Polygon, TriangleFillsInsideAndEdges) {
     EXPECT_EQ(s.pel(5, 0), colour::kBackground);
 }
 
-TEST(Polygon, RectangleEqualsFilledBoxAndConcaveNotchStaysOpen) {
+TEST(Polygon, RectangleEqualsFilledBoxAndConcaveNotchStaysOpen)
+{
     gfx::Surface a(10, 10), b(10, 10);
     gfx::PresentationSpace pa(a), pb(b);
     const Point rect[] = {{2, 2}, {7, 2}, {7, 6}, {2, 6}};
@@ -325,7 +350,8 @@ TEST(Polygon, RectangleEqualsFilledBoxAndConcaveNotchStaysOpen) {
     EXPECT_EQ(u.pel(5, 3), colour::kNeutral);
 }
 
-TEST(Text, GlyphPelsSitOnTheBaseline) {
+TEST(Text, GlyphPelsSitOnTheBaseline)
+{
     gfx::Surface s(40, 30, colour::kBackground);
     gfx::PresentationSpace ps(s);
     ps.setColour(colour::kDarkBlue);
@@ -348,7 +374,8 @@ TEST(Text, GlyphPelsSitOnTheBaseline) {
     EXPECT_EQ(s.pel(5, 10), colour::kDarkBlue);
     EXPECT_EQ(s.pel(5, 9), colour::kBackground);
     bool below = false;
-    for (int x = 13; x < 21; ++x) below = below || s.pel(x, 8) == colour::kDarkBlue;
+    for (int x = 13; x < 21; ++x)
+        below = below || s.pel(x, 8) == colour::kDarkBlue;
     EXPECT_TRUE(below);
     // Nothing outside the two cells.
     for (auto [x, y] : pelsNot(s, colour::kBackground)) {
@@ -359,7 +386,8 @@ TEST(Text, GlyphPelsSitOnTheBaseline) {
     }
 }
 
-TEST(Text, BackgroundMixFillsTheCellsOrLeavesThem) {
+TEST(Text, BackgroundMixFillsTheCellsOrLeavesThem)
+{
     gfx::Surface s(30, 20, colour::kYellow);
     gfx::PresentationSpace ps(s);
     ps.setColour(colour::kBlack);
@@ -376,7 +404,8 @@ TEST(Text, BackgroundMixFillsTheCellsOrLeavesThem) {
     EXPECT_EQ(s.pel(9, 2), colour::kCyan);
 }
 
-TEST(Text, ClippedAtTheSurfaceEdges) {
+TEST(Text, ClippedAtTheSurfaceEdges)
+{
     gfx::Surface s(10, 10);
     gfx::PresentationSpace ps(s);
     ps.setBackMix(Mix::Overpaint);
@@ -387,7 +416,8 @@ TEST(Text, ClippedAtTheSurfaceEdges) {
     EXPECT_EQ(s.pel(0, 2), colour::kBackground);  // below the cells
 }
 
-TEST(Space, ImagePutsAOneBitPictureByItsTopLeftPel) {
+TEST(Space, ImagePutsAOneBitPictureByItsTopLeftPel)
+{
     gfx::Surface s(20, 20, colour::kYellow);
     gfx::PresentationSpace ps(s);
     ps.setColour(colour::kRed);
@@ -411,7 +441,8 @@ TEST(Space, ImagePutsAOneBitPictureByItsTopLeftPel) {
 // A picture or blit reaching past the coordinate limit keeps its place:
 // only the part beyond the limit is lost, and no row outside the picture
 // is read.
-TEST(Space, PictureAndBlitReachingPastTheLimitKeepTheirPlace) {
+TEST(Space, PictureAndBlitReachingPastTheLimitKeepTheirPlace)
+{
     constexpr int kLimit = 1 << 28;
     gfx::Surface s(8, 16, colour::kYellow);
     gfx::PresentationSpace ps(s);
@@ -421,7 +452,8 @@ TEST(Space, PictureAndBlitReachingPastTheLimitKeepTheirPlace) {
     // below the limit.
     const std::vector<std::uint8_t> rows(10, 0xFF);
     ASSERT_TRUE(ps.image({0, -kLimit + 5}, 8, 10, rows));
-    for (int y = 0; y < 16; ++y) EXPECT_EQ(s.pel(3, y), y <= 5 ? colour::kRed : colour::kYellow) << y;
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(s.pel(3, y), y <= 5 ? colour::kRed : colour::kYellow) << y;
 
     // A source of 10 rows, each its own colour, onto a target of the same
     // size whose lower rows lie beyond the limit: rows copy one to one.
@@ -435,10 +467,12 @@ TEST(Space, PictureAndBlitReachingPastTheLimitKeepTheirPlace) {
     gfx::PresentationSpace tps(t);
     tps.setOrigin({0, kLimit});
     ASSERT_TRUE(gfx::bitBlt(tps, {0, -kLimit - 4, 8, 10}, bitmap.space(), {0, 0, 8, 10}));
-    for (int y = 0; y < 16; ++y) EXPECT_EQ(t.pel(3, y), y <= 5 ? y + 5 : colour::kYellow) << y;
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(t.pel(3, y), y <= 5 ? y + 5 : colour::kYellow) << y;
 }
 
-TEST(Space, OriginAndClipShiftAndLimitDrawing) {
+TEST(Space, OriginAndClipShiftAndLimitDrawing)
+{
     gfx::Surface s(20, 20);
     gfx::PresentationSpace ps(s);
     ps.setOrigin({5, 4});
@@ -454,14 +488,16 @@ TEST(Space, OriginAndClipShiftAndLimitDrawing) {
     EXPECT_EQ(ps.queryPel({3, 3}), colour::kBackground);
 }
 
-TEST(Space, QueryPelNamesEveryColourAndRefusesOutside) {
+TEST(Space, QueryPelNamesEveryColourAndRefusesOutside)
+{
     gfx::Surface s(colour::kCount, 1);
     gfx::PresentationSpace ps(s);
     for (int i = colour::kFirst; i <= colour::kLast; ++i) {
         EXPECT_TRUE(ps.setColour(i));
         ps.point({i - colour::kFirst, 0});
     }
-    for (int i = colour::kFirst; i <= colour::kLast; ++i) EXPECT_EQ(ps.queryPel({i - colour::kFirst, 0}), i);
+    for (int i = colour::kFirst; i <= colour::kLast; ++i)
+        EXPECT_EQ(ps.queryPel({i - colour::kFirst, 0}), i);
     platform::clearLastError();
     EXPECT_EQ(ps.queryPel({-1, 0}), gfx::Surface::kNoPel);
     EXPECT_TRUE(platform::takeLastError().has_value());
@@ -470,7 +506,8 @@ TEST(Space, QueryPelNamesEveryColourAndRefusesOutside) {
     EXPECT_EQ(ps.colour(), colour::kLast);
 }
 
-TEST(Blit, StretchesByNearestPel) {
+TEST(Blit, StretchesByNearestPel)
+{
     // Source 2 x 2: red blue / green yellow (top row first).
     gfx::MemoryBitmap bmp(2, 2);
     gfx::PresentationSpace& src = bmp.space();
@@ -499,7 +536,8 @@ TEST(Blit, StretchesByNearestPel) {
     EXPECT_EQ(s.pel(1, 5), colour::kBackground);
 }
 
-TEST(Blit, ShrinksCopiesOneToOneAndLeavesPelsWithoutSource) {
+TEST(Blit, ShrinksCopiesOneToOneAndLeavesPelsWithoutSource)
+{
     gfx::Surface wide(8, 2);
     gfx::PresentationSpace w(wide);
     for (int x = 0; x < 8; ++x) {
@@ -510,7 +548,8 @@ TEST(Blit, ShrinksCopiesOneToOneAndLeavesPelsWithoutSource) {
     gfx::Surface s(6, 4, colour::kPaleGray);
     gfx::PresentationSpace ps(s);
     ASSERT_TRUE(gfx::bitBlt(ps, {0, 0, 4, 2}, w, {0, 0, 8, 2}));  // half width: every second column
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(s.pel(x, 0), colour::kRed) << x;
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(s.pel(x, 0), colour::kRed) << x;
     // The source rectangle hangs over the source's right edge by two pels.
     ASSERT_TRUE(gfx::bitBlt(ps, {0, 2, 4, 1}, w, {6, 0, 4, 1}));
     EXPECT_EQ(s.pel(0, 2), colour::kBlue);
@@ -520,7 +559,8 @@ TEST(Blit, ShrinksCopiesOneToOneAndLeavesPelsWithoutSource) {
     EXPECT_FALSE(gfx::bitBlt(ps, {0, 0, 0, 2}, w, {0, 0, 8, 2}));
 }
 
-TEST(Blit, OverlappingCopyInOneSurface) {
+TEST(Blit, OverlappingCopyInOneSurface)
+{
     gfx::Surface s(6, 1);
     gfx::PresentationSpace ps(s);
     for (int x = 0; x < 4; ++x) {
@@ -529,10 +569,12 @@ TEST(Blit, OverlappingCopyInOneSurface) {
     }
     ASSERT_TRUE(gfx::bitBlt(ps, {2, 0, 4, 1}, ps, {0, 0, 4, 1}));
     const int want[] = {1, 2, 1, 2, 3, 4};
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(s.pel(x, 0), want[x]) << x;
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(s.pel(x, 0), want[x]) << x;
 }
 
-TEST(Blit, GraphicsBitmapTextOntoAWindow) {
+TEST(Blit, GraphicsBitmapTextOntoAWindow)
+{
     // Text drawn once into a bitmap, copied twice as large onto a window.
     gfx::MemoryBitmap bmp(160, 20);
     gfx::PresentationSpace& b = bmp.space();

@@ -20,22 +20,25 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-gfx::GlyphRows rows(std::initializer_list<int> r) {
+gfx::GlyphRows rows(std::initializer_list<int> r)
+{
     gfx::GlyphRows g{};
     std::size_t i = 0;
-    for (int v : r) g[i++] = static_cast<std::uint8_t>(v);
+    for (int v : r)
+        g[i++] = static_cast<std::uint8_t>(v);
     return g;
 }
 
 // The glyph codes of the graphic symbols, the cursors, the heading and the
 // square-root sign: the graphics font has its own picture at each.
-constexpr unsigned char kPictureCodes[] = {
-    0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10,
-    0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0xB0,
-    0xB1, 0xB2, 0xB3, 0xB4, 0xBF, 0xB9, 0xBA, 0xBB, 0xBC, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC8,
-    0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xD9, 0xDA, 0xDB, 0xDC, 0xDF, 0xFF};
+constexpr unsigned char kPictureCodes[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+                                           0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
+                                           0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4,
+                                           0xBF, 0xB9, 0xBA, 0xBB, 0xBC, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC8,
+                                           0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xD9, 0xDA, 0xDB, 0xDC, 0xDF, 0xFF};
 
-const gfx::FontFace& graphicsFace() {
+const gfx::FontFace& graphicsFace()
+{
     EXPECT_TRUE(gfx::loadGraphicsFont()) << platform::takeLastError().value_or("");
     const gfx::FontFace* f = gfx::findFace("KSTFont");
     EXPECT_NE(f, nullptr);
@@ -44,10 +47,12 @@ const gfx::FontFace& graphicsFace() {
 
 }  // namespace
 
-TEST(SystemFont, GlyphsComeFromTheConsoleFont) {
+TEST(SystemFont, GlyphsComeFromTheConsoleFont)
+{
     const gfx::FontFace& f = gfx::systemFont();
     EXPECT_EQ(f.glyph('A'), rows({0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00}));
-    EXPECT_EQ(f.glyph(0xDB), rows({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(f.glyph(0xDB),
+              rows({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(f.glyph(' '), gfx::GlyphRows{});
     EXPECT_EQ(f.glyph(0x00), gfx::GlyphRows{});
     // Letters differ from one another, and the lower half block fills the
@@ -61,7 +66,8 @@ TEST(SystemFont, GlyphsComeFromTheConsoleFont) {
     EXPECT_NE(f.glyph(0x10), f.glyph(0x11));
 }
 
-TEST(SystemFont, CharactersTheConsoleFontLacksAreBoxes) {
+TEST(SystemFont, CharactersTheConsoleFontLacksAreBoxes)
+{
     const gfx::GlyphRows box = rows({0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0});
     int boxes = 0;
     for (int c = 0; c < 256; ++c) {
@@ -72,12 +78,15 @@ TEST(SystemFont, CharactersTheConsoleFontLacksAreBoxes) {
         }
     }
     // Letters, digits and the line-drawing characters all have glyphs.
-    for (int c = 0x20; c < 0x7F; ++c) EXPECT_FALSE(gfx::fontdata::kSystemGlyphIsFallback[static_cast<std::size_t>(c)]) << c;
-    for (int c = 0xB0; c <= 0xDF; ++c) EXPECT_FALSE(gfx::fontdata::kSystemGlyphIsFallback[static_cast<std::size_t>(c)]) << c;
+    for (int c = 0x20; c < 0x7F; ++c)
+        EXPECT_FALSE(gfx::fontdata::kSystemGlyphIsFallback[static_cast<std::size_t>(c)]) << c;
+    for (int c = 0xB0; c <= 0xDF; ++c)
+        EXPECT_FALSE(gfx::fontdata::kSystemGlyphIsFallback[static_cast<std::size_t>(c)]) << c;
     EXPECT_LT(boxes, 16);
 }
 
-TEST(SystemFont, MetricsAndLookup) {
+TEST(SystemFont, MetricsAndLookup)
+{
     const auto m = gfx::systemFont().metrics();
     EXPECT_EQ(m.averageCharWidth, 8);
     EXPECT_EQ(m.maxBaselineExtent, 14);
@@ -88,7 +97,8 @@ TEST(SystemFont, MetricsAndLookup) {
     EXPECT_EQ(gfx::queryFonts().front().faceName, gfx::systemFont().name());
 }
 
-TEST(GraphicsFont, LoadsFromTheResourceAndIsFoundByPrefix) {
+TEST(GraphicsFont, LoadsFromTheResourceAndIsFoundByPrefix)
+{
     const gfx::FontFace& k = graphicsFace();
     EXPECT_EQ(k.name(), "KSTFont");
     const auto found = gfx::queryFonts("KSTFont");
@@ -102,7 +112,8 @@ TEST(GraphicsFont, LoadsFromTheResourceAndIsFoundByPrefix) {
     EXPECT_EQ(gfx::queryFonts("KST").size(), 1u);
 }
 
-TEST(GraphicsFont, PicturesReplaceTheirCodesOnly) {
+TEST(GraphicsFont, PicturesReplaceTheirCodesOnly)
+{
     const gfx::FontFace& k = graphicsFace();
     const gfx::FontFace& sys = gfx::systemFont();
     bool picture[256] = {};
@@ -119,7 +130,8 @@ TEST(GraphicsFont, PicturesReplaceTheirCodesOnly) {
     }
     // Overwrite cursor: the whole cell; insert cursor: the two rows under
     // the baseline.
-    EXPECT_EQ(k.glyph(0x01), rows({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(k.glyph(0x01),
+              rows({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(k.glyph(0x02), rows({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}));
     // Square-root sign: its bar along the top, its stem on the right.
     EXPECT_EQ(k.glyph(0xFF)[1], 0x07);
@@ -127,11 +139,13 @@ TEST(GraphicsFont, PicturesReplaceTheirCodesOnly) {
     EXPECT_TRUE(k.pelSet(0xFF, 0, 6));
 }
 
-TEST(GraphicsFont, DamagedPictureTextsAreRefusedWithTheLine) {
+TEST(GraphicsFont, DamagedPictureTextsAreRefusedWithTheLine)
+{
     const std::string rowsOf14(14 * 9, '.');
     auto picture = [](const std::string& head, int rowCount, const std::string& row) {
         std::string t = "face Test\n" + head + "\n";
-        for (int i = 0; i < rowCount; ++i) t += row + "\n";
+        for (int i = 0; i < rowCount; ++i)
+            t += row + "\n";
         return t;
     };
     struct Case {
@@ -162,7 +176,8 @@ TEST(GraphicsFont, DamagedPictureTextsAreRefusedWithTheLine) {
     }
     // A good text with comments, CR LF line ends and a two-cell picture.
     std::string good = "; comment\r\nface Test\r\n\r\nglyph 41 42\r\n";
-    for (int i = 0; i < 14; ++i) good += (i == 0 ? "#..............#" : "................") + std::string("\r\n");
+    for (int i = 0; i < 14; ++i)
+        good += (i == 0 ? "#..............#" : "................") + std::string("\r\n");
     const auto face = gfx::buildPictureFace(good, 9);
     ASSERT_TRUE(face.has_value()) << platform::takeLastError().value_or("");
     EXPECT_EQ(face->name(), "Test");
@@ -172,7 +187,8 @@ TEST(GraphicsFont, DamagedPictureTextsAreRefusedWithTheLine) {
     EXPECT_EQ(face->glyph('C'), gfx::systemFont().glyph('C'));
 }
 
-TEST(LogicalFont, CreatedFromTheGraphicsFaceAndSelected) {
+TEST(LogicalFont, CreatedFromTheGraphicsFaceAndSelected)
+{
     const gfx::FontFace& k = graphicsFace();
     gfx::Surface s(32, 20);
     gfx::PresentationSpace ps(s);
@@ -185,10 +201,12 @@ TEST(LogicalFont, CreatedFromTheGraphicsFaceAndSelected) {
     EXPECT_EQ(&ps.face(), &k);
     EXPECT_EQ(ps.fontMetrics().faceName, "KSTFont");
     ps.setColour(gfx::colour::kRed);
-    ps.charString({0, 2}, "\x01" "A");
+    ps.charString({0, 2}, "\x01"
+                          "A");
     // The overwrite cursor fills its whole cell: rows 0..13 of the cell.
     for (int y = 0; y < 14; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(s.pel(x, y), gfx::colour::kRed) << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(s.pel(x, y), gfx::colour::kRed) << x << "," << y;
     EXPECT_EQ(s.pel(8, 0), gfx::colour::kBackground);
     // Selecting the system font again draws the system glyph at code 1.
     ASSERT_TRUE(ps.selectFont(gfx::kSystemFontId));
@@ -197,7 +215,8 @@ TEST(LogicalFont, CreatedFromTheGraphicsFaceAndSelected) {
     EXPECT_FALSE(ps.selectFont(29));
 }
 
-TEST(LogicalFont, BadIdsAndUnknownFacesAreRefused) {
+TEST(LogicalFont, BadIdsAndUnknownFacesAreRefused)
+{
     gfx::Surface s(8, 8);
     gfx::PresentationSpace ps(s);
     gfx::FontAttributes a;
@@ -208,7 +227,9 @@ TEST(LogicalFont, BadIdsAndUnknownFacesAreRefused) {
         gfx::FontAttributes attributes;
     };
     const Case cases[] = {
-        {"id 0", 0, {}}, {"id 255", 255, {}}, {"unknown face", 5, a},
+        {"id 0", 0, {}},
+        {"id 255", 255, {}},
+        {"unknown face", 5, a},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,14 +246,17 @@ TEST(LogicalFont, BadIdsAndUnknownFacesAreRefused) {
 
 namespace {
 
-void put32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+void put32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 // A console font in PSF 2 form: 256 glyphs of `bytesPerGlyph` bytes, glyph
 // 1 all set, and a Unicode table giving glyph 1 the letter "A" (and glyph
 // 255, the last, the letter "B").
-std::string psf2(std::uint32_t headerSize, std::uint32_t bytesPerGlyph, std::uint32_t height, std::uint32_t width) {
+std::string psf2(std::uint32_t headerSize, std::uint32_t bytesPerGlyph, std::uint32_t height, std::uint32_t width)
+{
     std::string f;
     put32(f, 0x864AB572u);
     put32(f, 0);
@@ -242,13 +266,17 @@ std::string psf2(std::uint32_t headerSize, std::uint32_t bytesPerGlyph, std::uin
     put32(f, bytesPerGlyph);
     put32(f, height);
     put32(f, width);
-    if (headerSize > 32) f.append(headerSize - 32, '\0');
+    if (headerSize > 32)
+        f.append(headerSize - 32, '\0');
     std::string glyphs(256 * bytesPerGlyph, '\0');
-    for (std::uint32_t i = 0; i < bytesPerGlyph; ++i) glyphs[bytesPerGlyph + i] = '\xFF';
+    for (std::uint32_t i = 0; i < bytesPerGlyph; ++i)
+        glyphs[bytesPerGlyph + i] = '\xFF';
     f += glyphs;
     for (int g = 0; g < 256; ++g) {
-        if (g == 1) f += 'A';
-        if (g == 255) f += 'B';
+        if (g == 1)
+            f += 'A';
+        if (g == 255)
+            f += 'B';
         f += '\xFF';
     }
     return f;
@@ -259,7 +287,8 @@ struct FontGenRun {
     std::string output;
 };
 
-FontGenRun runFontGen(const std::string& font) {
+FontGenRun runFontGen(const std::string& font)
+{
     char folder[] = "/tmp/kestrel-fontgen-XXXXXX";
     EXPECT_NE(::mkdtemp(folder), nullptr);
     const std::string in = std::string(folder) + "/font.psf", out = std::string(folder) + "/glyphs.cpp";
@@ -276,10 +305,12 @@ FontGenRun runFontGen(const std::string& font) {
 
 }  // namespace
 
-TEST(FontGenerator, TakesAWellFormedConsoleFontAndRefusesDamagedOnes) {
+TEST(FontGenerator, TakesAWellFormedConsoleFontAndRefusesDamagedOnes)
+{
     const FontGenRun good = runFontGen(psf2(32, 14, 14, 8));
     EXPECT_EQ(good.status, 0);
-    EXPECT_NE(good.output.find("{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // 41"),
+    EXPECT_NE(good.output.find(
+                  "{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // 41"),
               std::string::npos);
 
     const struct {

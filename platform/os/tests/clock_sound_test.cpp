@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <climits>
 #include <csignal>
-#include <ctime>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
-#include <string>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -93,8 +93,7 @@ TEST(Sound, TheSinkRecordsInsteadOfPlaying)
 {
     std::vector<AlarmKind> alarms;
     std::vector<std::pair<int, int>> tones;
-    setSoundSink({[&](AlarmKind k) { alarms.push_back(k); },
-                  [&](int f, int ms) { tones.emplace_back(f, ms); }});
+    setSoundSink({[&](AlarmKind k) { alarms.push_back(k); }, [&](int f, int ms) { tones.emplace_back(f, ms); }});
     auto start = std::chrono::steady_clock::now();
     alarm(AlarmKind::Warning);
     alarm(AlarmKind::Note);
@@ -132,9 +131,17 @@ TEST(Sound, TheOutputRestsOnceTonesHaveStopped)
     const std::string dir = folder, socket = dir + "/native";
     const std::string server = "unix:" + socket;
     const std::string moduleSocket = "module-native-protocol-unix auth-anonymous=1 socket=" + socket;
-    std::vector<std::string> args{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                  "--use-pid-file=no", "-L", "module-null-sink", "-L", "module-suspend-on-idle timeout=1",
-                                  "-L", moduleSocket};
+    std::vector<std::string> args{"pulseaudio",
+                                  "-n",
+                                  "--daemonize=no",
+                                  "--exit-idle-time=-1",
+                                  "--use-pid-file=no",
+                                  "-L",
+                                  "module-null-sink",
+                                  "-L",
+                                  "module-suspend-on-idle timeout=1",
+                                  "-L",
+                                  moduleSocket};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -33,10 +33,7 @@ protected:
         ::setenv("PATH", m_oldPath.c_str(), 1);
         TempDirTest::TearDown();
     }
-    void mapPrinter(const std::string& value)
-    {
-        ASSERT_TRUE(profile::writeString(kDeviceSection, "LPT1", value));
-    }
+    void mapPrinter(const std::string& value) { ASSERT_TRUE(profile::writeString(kDeviceSection, "LPT1", value)); }
     // A folder of stand-ins for the printing system's commands.
     void fakePrintingSystem(const std::string& lp, const std::string& lpstat)
     {
@@ -183,8 +180,9 @@ TEST_F(PrinterTest, NoPrintingSystemFailsTheOpen)
 
 TEST_F(PrinterTest, RefusedJobFailsTheCloseWithTheMessage)
 {
-    fakePrintingSystem("#!/bin/sh\ncat > /dev/null\necho 'lp: Error - The printer is not accepting jobs.' >&2\nexit 1\n",
-                       "#!/bin/sh\necho 'system default destination: office'\n");
+    fakePrintingSystem(
+        "#!/bin/sh\ncat > /dev/null\necho 'lp: Error - The printer is not accepting jobs.' >&2\nexit 1\n",
+        "#!/bin/sh\necho 'system default destination: office'\n");
     PrintJob job;
     ASSERT_EQ(job.open(), DeviceStatus::Ok);
     job.write("report");

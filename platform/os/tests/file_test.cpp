@@ -119,8 +119,15 @@ TEST_F(FileTest, OpenModes)
 TEST_F(FileTest, NamesOutsideTheWorkingDirectoryAreRefused)
 {
     ASSERT_EQ(::mkdir("sub", 0755), 0);
-    const std::string bad[] = {"", ".", "..", "../x", "/etc/passwd", "sub/x", std::string("a\0b", 3),
-                               ".KESTREL.$D$.lck", ".KESTREL.$D$.12-0-5.tmp"};
+    const std::string bad[] = {"",
+                               ".",
+                               "..",
+                               "../x",
+                               "/etc/passwd",
+                               "sub/x",
+                               std::string("a\0b", 3),
+                               ".KESTREL.$D$.lck",
+                               ".KESTREL.$D$.12-0-5.tmp"};
     for (const std::string& name : bad) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(isPlainFileName(name));
@@ -186,7 +193,8 @@ TEST_F(FileTest, ReplacingAnOpenFileKeepsItsLockModeAndLink)
     writeFile("CARDS.$$F", "old");
     ASSERT_EQ(::chmod("CARDS.$$F", 0640), 0);
     ASSERT_EQ(::link("CARDS.$$F", "keep"), 0);
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat("CARDS.$$F", &before), 0);
     File file;
     ASSERT_EQ(file.open("CARDS.$$F", OpenMode::Existing, Access::ReadWrite), FileStatus::Ok);
@@ -238,9 +246,8 @@ TEST_F(FileTest, TemporariesOfKilledSavesGoOnceTheirLockIsFree)
     ASSERT_EQ(held.open("NOTE.$N$", OpenMode::OpenOrCreate, Access::ReadWrite), FileStatus::Ok);
     writeFile(".NOTE.$N$.77-1-2.tmp", "half");  // a save of it would be running
     EXPECT_EQ(sorted(findFiles("*.*")), (std::vector<std::string>{"NOTE.$N$", "SHEET.$$S"}));
-    EXPECT_EQ(directoryEntries(),
-              (std::vector<std::string>{".CARDS.$$F.1-2.tmp", ".NOTE.$N$.77-1-2.tmp", ".NOTE.$N$.lck", ".mine.tmp",
-                                        "NOTE.$N$", "SHEET.$$S"}));
+    EXPECT_EQ(directoryEntries(), (std::vector<std::string>{".CARDS.$$F.1-2.tmp", ".NOTE.$N$.77-1-2.tmp",
+                                                            ".NOTE.$N$.lck", ".mine.tmp", "NOTE.$N$", "SHEET.$$S"}));
     EXPECT_TRUE(held.close());
     writeFile(".SHEET.$$S.4242-0-18.tmp", "half");
     writeFile(".NEW.$$S.5-6-8.tmp", "half");

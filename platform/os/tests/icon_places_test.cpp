@@ -57,7 +57,7 @@ TEST_F(IconPlacesTest, HoldMovesAndReleaseForgets)
     icon_places::hold(2, {48, 4});
     EXPECT_EQ(os_test::readFile(icon_places::recordPath()), self() + " 1 200 300\n" + self() + " 2 48 4\n");
     icon_places::release(1);
-    icon_places::release(7);   // never held
+    icon_places::release(7);  // never held
     EXPECT_EQ(os_test::readFile(icon_places::recordPath()), self() + " 2 48 4\n");
 }
 
@@ -65,14 +65,15 @@ TEST_F(IconPlacesTest, DamagedLinesAndEndedProgramsArePassedOver)
 {
     // A process that has ended, and one that runs (the parent of this test).
     const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
+    if (child == 0)
+        ::_exit(0);
     ASSERT_GT(child, 0);
     ::waitpid(child, nullptr, 0);
     const std::string parent = std::to_string(::getppid());
     std::filesystem::create_directories(std::filesystem::path(icon_places::recordPath()).parent_path());
     os_test::writeFile(icon_places::recordPath(), "garbage\n" + std::to_string(child) + " 1 4 4\n" + parent +
-                                                      " 5 48 4\n" + parent + " -3 92 4\n" + "0 1 136 4\n" +
-                                                      parent + " 6 180\n" + parent + " 7 224 4 tail\n");
+                                                      " 5 48 4\n" + parent + " -3 92 4\n" + "0 1 136 4\n" + parent +
+                                                      " 6 180\n" + parent + " 7 224 4 tail\n");
     EXPECT_EQ(claimSeeing(1, {4, 4}), (std::vector<Place>{{48, 4}, {224, 4}}));
     EXPECT_EQ(os_test::readFile(icon_places::recordPath()),
               parent + " 5 48 4\n" + parent + " 7 224 4\n" + self() + " 1 4 4\n");

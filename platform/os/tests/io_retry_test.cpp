@@ -27,8 +27,8 @@ struct LoopCase {
     std::vector<Step> steps;
     bool ok;
     std::size_t done;
-    int err;              // errno after a failure
-    std::size_t calls;    // steps taken
+    int err;            // errno after a failure
+    std::size_t calls;  // steps taken
 };
 
 TEST(TransferAll, RetriesAndStops)
@@ -52,7 +52,8 @@ TEST(TransferAll, RetriesAndStops)
             offsets.push_back(at);
             const Step s = calls < c.steps.size() ? c.steps[calls] : Step{-1, ENOSPC};
             ++calls;
-            if (s.result < 0) errno = s.err;
+            if (s.result < 0)
+                errno = s.err;
             return s.result;
         });
         EXPECT_EQ(ok, c.ok);
@@ -65,7 +66,8 @@ TEST(TransferAll, RetriesAndStops)
         std::size_t expected = 0;
         for (std::size_t i = 0; i < offsets.size(); ++i) {
             EXPECT_EQ(offsets[i], expected) << "step " << i;
-            if (c.steps[i].result > 0) expected += std::size_t(c.steps[i].result);
+            if (c.steps[i].result > 0)
+                expected += std::size_t(c.steps[i].result);
         }
     }
 }

@@ -67,8 +67,8 @@ protected:
             if (int null = ::open("/dev/null", O_WRONLY); null >= 0)
                 ::dup2(null, 2);
             ::close(out[0]);
-            ::execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile",
-                    "--print-address=1", static_cast<char*>(nullptr));
+            ::execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);

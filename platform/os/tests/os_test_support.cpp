@@ -2,8 +2,8 @@
 #include "os_test_support.h"
 
 #include <climits>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
 #include <signal.h>
@@ -157,8 +157,7 @@ void TempDirTest::TearDown()
     if (::chdir(m_oldCwd.c_str()) != 0)
         return;
     ::nftw(
-        m_dir.c_str(),
-        [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
+        m_dir.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
         FTW_DEPTH | FTW_PHYS);
 }
 

@@ -55,8 +55,13 @@ TEST(ProgramName, SuiteNamesMapToLowerCaseFileNames)
         const char* file;
     };
     const Case cases[] = {
-        {"KSADDER.EXE", "ksadder"}, {"KSCARDS", "kscards"}, {"KsLedger.Exe", "ksledger"},
-        {"KSSUNDRY.EXE.EXE", "kssundry.exe"}, {".EXE", ""}, {"", ""}, {"../KSADAPT.EXE", ""},
+        {"KSADDER.EXE", "ksadder"},
+        {"KSCARDS", "kscards"},
+        {"KsLedger.Exe", "ksledger"},
+        {"KSSUNDRY.EXE.EXE", "kssundry.exe"},
+        {".EXE", ""},
+        {"", ""},
+        {"../KSADAPT.EXE", ""},
         {"/bin/sh", ""},
     };
     for (const Case& c : cases)

@@ -65,8 +65,8 @@ TEST_F(ProfileTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
             std::string helper = os_test::helperPath();
             std::string prefix = "W" + std::to_string(w) + "_";
             std::string count = std::to_string(kKeys);
-            ::execl(helper.c_str(), helper.c_str(), "hammer", file.c_str(), "Kestrel", prefix.c_str(),
-                    count.c_str(), static_cast<char*>(nullptr));
+            ::execl(helper.c_str(), helper.c_str(), "hammer", file.c_str(), "Kestrel", prefix.c_str(), count.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         pids.push_back(pid);
@@ -156,9 +156,8 @@ TEST_F(ProfileTest, RemovingKeysAndApplications)
 TEST_F(ProfileTest, HandEditedFileKeepsCommentsAndUnknownLines)
 {
     ASSERT_EQ(::system(("mkdir -p '" + m_dir + "/config/kestrel'").c_str()), 0);
-    writeFile(profile::path(),
-              "; my settings\r\n[Kestrel]\r\n  PrtLines = 66  \r\n# note\r\ngarbage line\r\n"
-              "Colours=\"unterminated\r\n[Empty]\r\n");
+    writeFile(profile::path(), "; my settings\r\n[Kestrel]\r\n  PrtLines = 66  \r\n# note\r\ngarbage line\r\n"
+                               "Colours=\"unterminated\r\n[Empty]\r\n");
     EXPECT_EQ(profile::queryString("Kestrel", "PrtLines"), "66");
     EXPECT_EQ(profile::queryString("Kestrel", "Colours"), std::nullopt);  // damaged: the default holds
     EXPECT_TRUE(takeLastError().has_value());
@@ -179,7 +178,8 @@ TEST_F(ProfileTest, AWriteReplacesTheFileInsteadOfRewritingIt)
     const std::string before = readFile(profile::path());
     const std::string linked = m_dir + "/old.ini";
     ASSERT_EQ(::link(profile::path().c_str(), linked.c_str()), 0);
-    struct stat old {}, now {};
+    struct stat old {
+    }, now{};
     ASSERT_EQ(::stat(profile::path().c_str(), &old), 0);
     ASSERT_TRUE(profile::writeString("Kestrel", "B", "2"));
     ASSERT_EQ(::stat(profile::path().c_str(), &now), 0);
@@ -214,8 +214,7 @@ TEST_F(ProfileTest, UntouchedLinesKeepTheirBytes)
         // line end a write adds after it must not make it one.
         {"LastLineEndingInCarriageReturn", "[Kestrel]\nA=1\n[Other]\r", "Kestrel", "B", "2",
          "[Kestrel]\nA=1\n[Other]\r\r\nB=2\n"},
-        {"LoneCarriageReturnsStay", "[Kestrel]\nnote=a\rb\nA=1\n", "Kestrel", "A", "2",
-         "[Kestrel]\nnote=a\rb\nA=2\n"},
+        {"LoneCarriageReturnsStay", "[Kestrel]\nnote=a\rb\nA=1\n", "Kestrel", "A", "2", "[Kestrel]\nnote=a\rb\nA=2\n"},
     };
     ASSERT_EQ(::system(("mkdir -p '" + m_dir + "/config/kestrel'").c_str()), 0);
     for (const Case& c : cases) {

@@ -49,7 +49,7 @@ TEST_F(MessageLogTest, ComparesWithTheExpectedSequence)
     struct Case {
         const char* name;
         std::vector<ExpectedMessage> expected;
-        const char* difference;   // a part of the report, or "" for a match
+        const char* difference;  // a part of the report, or "" for a match
     };
     const Case cases[] = {
         {"all of it, exactly", {sent(u1, a).with(5, 6), posted(u2, b).with(7, 0), sent(u3, a)}, ""},
@@ -57,13 +57,19 @@ TEST_F(MessageLogTest, ComparesWithTheExpectedSequence)
         {"an optional message that came", {sent(u1), posted(u2).maybe(), sent(u3)}, ""},
         {"an optional message that did not", {sent(u1), sent(u4).maybe(), posted(u2), sent(u3), sent(u4).maybe()}, ""},
         {"an optional message wanted later as well", {sent(u1), posted(u2).maybe(), posted(u2), sent(u3)}, ""},
-        {"posted, not sent", {sent(u1), sent(u2), sent(u3)}, "message 2: expected sent User+2 to any window, received posted User+2"},
+        {"posted, not sent",
+         {sent(u1), sent(u2), sent(u3)},
+         "message 2: expected sent User+2 to any window, received posted User+2"},
         {"another window", {sent(u1, b), posted(u2), sent(u3)}, "message 1: expected sent User+1 to 0x"},
         {"another parameter", {sent(u1).with(5, 7), posted(u2), sent(u3)}, "(0x5, 0x7), received sent User+1"},
-        {"one missing at the end", {sent(u1), posted(u2), sent(u3), sent(u4)}, "message 4: expected sent User+4 to any window, nothing more came"},
+        {"one missing at the end",
+         {sent(u1), posted(u2), sent(u3), sent(u4)},
+         "message 4: expected sent User+4 to any window, nothing more came"},
         {"one more than expected", {sent(u1), posted(u2)}, "message 3: received sent User+3 to 0x"},
         {"out of order", {posted(u2), sent(u1), sent(u3)}, "message 1: expected posted User+2"},
-        {"the first required one after optional ones is named", {sent(u4).maybe(), sent(u2), sent(u3)}, "message 1: expected sent User+2"},
+        {"the first required one after optional ones is named",
+         {sent(u4).maybe(), sent(u2), sent(u3)},
+         "message 1: expected sent User+2"},
         {"nothing expected", {}, "message 1: received sent User+1"},
     };
     MessageLog log(kNoWindow, {u1, u2, u3, u4});
@@ -141,8 +147,9 @@ TEST_F(MessageLogTest, PressAndReleaseAreTwoHalvesOfAClick)
     s.release(a, 30, 20);
     s.press(a, 1, 1, 2);
     s.release(a, 1, 1, 2);
-    log.expect({received(Msg::Button1Down, a).with(mpFromSShorts(3, 4)), received(Msg::Button1Up, a).with(mpFromSShorts(30, 20)),
-                received(Msg::Button2Down, a), received(Msg::Button2Up, a)});
+    log.expect({received(Msg::Button1Down, a).with(mpFromSShorts(3, 4)),
+                received(Msg::Button1Up, a).with(mpFromSShorts(30, 20)), received(Msg::Button2Down, a),
+                received(Msg::Button2Up, a)});
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "platform/os/clock.h"
 #include "platform/os/profile.h"
 #include "platform/os/sound.h"
+#include "platform/testing/session.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu.h"
-#include "platform/testing/session.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -22,10 +22,10 @@ TEST(Session, FakeClockDrivesDateAndTime)
     Session s;
     const DateTime start = currentDateTime();
     EXPECT_EQ(start.year, 2000);
-    EXPECT_EQ(start.weekday, 6);   // 1 January 2000 was a Saturday
+    EXPECT_EQ(start.weekday, 6);  // 1 January 2000 was a Saturday
     s.setDateTime(DateTime{2088, 12, 31, 23, 59, 59, 50, 0});
     const std::int64_t before = monotonicMilliseconds();
-    s.advance(700);   // over midnight into 2089
+    s.advance(700);  // over midnight into 2089
     const DateTime after = currentDateTime();
     EXPECT_EQ(monotonicMilliseconds() - before, 700);
     EXPECT_EQ(after.year, 2089);
@@ -36,7 +36,7 @@ TEST(Session, FakeClockDrivesDateAndTime)
     EXPECT_EQ(after.hundredths, 20);
     EXPECT_EQ(after.weekday, 6);
     s.setDateTime(DateTime{2024, 2, 29, 12, 0, 0, 0, 0});
-    EXPECT_EQ(s.now().weekday, 4);   // a Thursday, weekday computed
+    EXPECT_EQ(s.now().weekday, 4);  // a Thursday, weekday computed
 }
 
 TEST(Session, RecordsAlarmsAndTones)
@@ -76,7 +76,7 @@ TEST(Session, WorksInATemporaryDirectoryAndPutsItAllBack)
     EXPECT_EQ(profile::path(), outsideProfile);
     EXPECT_FALSE(std::filesystem::exists(dir));
     Session again;
-    EXPECT_TRUE(childWindows(kDesktop).empty());   // no window survives its session
+    EXPECT_TRUE(childWindows(kDesktop).empty());  // no window survives its session
     EXPECT_NE(again.directory(), dir);
 }
 
@@ -96,12 +96,12 @@ TEST(Session, ChoosesMenuItemsOnTheMenuThatHoldsThem)
     MessageLog log(w.client, {Msg::InitMenu, Msg::Command, Msg::SysCommand});
     struct Case {
         int id;
-        int initMenu;     // mp1 of the InitMenu that comes first
+        int initMenu;  // mp1 of the InitMenu that comes first
         Msg command;
     };
     const Case cases[] = {
-        {32, 31, Msg::Command},                   // menu bar
-        {33, kFrameSysMenuId, Msg::Command},      // a program's item on the system menu
+        {32, 31, Msg::Command},               // menu bar
+        {33, kFrameSysMenuId, Msg::Command},  // a program's item on the system menu
         {kSysMenuMinimise, kFrameSysMenuId, Msg::SysCommand},
     };
     for (const Case& c : cases) {
@@ -117,7 +117,8 @@ TEST(Session, ChoosesMenuItemsOnTheMenuThatHoldsThem)
     ASSERT_TRUE(enableMenuItem(systemMenu(w.frame), 33, false));
     log.clear();
     EXPECT_FALSE(s.chooseMenu(w.client, 33));
-    for (const auto& e : log.entries()) EXPECT_NE(e.msg, Msg::Command);
+    for (const auto& e : log.entries())
+        EXPECT_NE(e.msg, Msg::Command);
     EXPECT_FALSE(s.chooseMenu(w.frame, 34));
 }
 

@@ -52,7 +52,8 @@ public:
     }
     ~Dispositions()
     {
-        for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &m_saved[i], nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &m_saved[i], nullptr);
     }
     static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
 
@@ -73,14 +74,15 @@ TEST(EndSignals, SaveEveryFrameThenQuit)
             MessageLog log(kNoWindow, {Msg::SaveApplication});
             ASSERT_EQ(std::raise(sig), 0);
             EXPECT_TRUE(win::endSignalSeen()) << sig;
-            EXPECT_TRUE(log.entries().empty()) << sig;   // nothing runs inside the handler
+            EXPECT_TRUE(log.entries().empty()) << sig;  // nothing runs inside the handler
             s.pump();
             std::vector<Hwnd> saved;
-            for (const auto& e : log.entries()) saved.push_back(e.hwnd);
+            for (const auto& e : log.entries())
+                saved.push_back(e.hwnd);
             EXPECT_EQ(saved, (std::vector<Hwnd>{clock.client, diary.client})) << sig;
             EXPECT_TRUE(s.quitSeen()) << sig;
         }
-        EXPECT_EQ(handlerOf(sig), SIG_DFL) << sig;   // put back with the session
+        EXPECT_EQ(handlerOf(sig), SIG_DFL) << sig;  // put back with the session
     }
 }
 
@@ -115,7 +117,7 @@ TEST(EndSignals, TheProgramsOwnLoopEnds)
     }
     EXPECT_EQ(m.msg, Msg::Quit);
     EXPECT_EQ(log.messages(), std::vector<Msg>{Msg::SaveApplication});
-    EXPECT_TRUE(isWindow(w.frame));   // the program's own shutdown does the rest
+    EXPECT_TRUE(isWindow(w.frame));  // the program's own shutdown does the rest
 }
 
 TEST(EndSignalsDeathTest, ASecondSignalWhileEndingEndsAtOnce)
@@ -128,7 +130,7 @@ TEST(EndSignalsDeathTest, ASecondSignalWhileEndingEndsAtOnce)
             makeFrame("Clock");
             std::raise(SIGTERM);
             std::raise(SIGTERM);
-            std::exit(0);   // not reached
+            std::exit(0);  // not reached
         },
         ::testing::KilledBySignal(SIGTERM), "");
 }

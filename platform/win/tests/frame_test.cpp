@@ -5,11 +5,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QPaintEvent>
-#include <QRegion>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QWidget>
 
 #include <fstream>
@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include "platform/core/error.h"
+#include "platform/dialog/message_box.h"
 #include "platform/gfx/colour.h"
 #include "platform/os/icon_places.h"
-#include "platform/dialog/message_box.h"
 #include "platform/testing/dialog_script.h"
 #include "platform/testing/session.h"
 #include "platform/win/frame.h"
@@ -57,12 +57,14 @@ TEST(CalcFrameRect, RoundTripsAndKnownSizes)
     struct Case {
         const char* name;
         std::uint32_t flags;
-        Rect client;   // of frame (0, 0, 200, 150)
+        Rect client;  // of frame (0, 0, 200, 150)
     };
     const Case cases[] = {
         {"sizing frame 101B", 0x101B, {4, 4, 196, 126}},
         {"dialog border, title, system menu", kFrameTitleBar | kFrameSysMenu | kFrameDlgBorder, {3, 3, 197, 127}},
-        {"with menu bar", kFrameTitleBar | kFrameSysMenu | kFrameMenu | kFrameSizeBorder | kFrameMinButton, {4, 4, 196, 106}},
+        {"with menu bar",
+         kFrameTitleBar | kFrameSysMenu | kFrameMenu | kFrameSizeBorder | kFrameMinButton,
+         {4, 4, 196, 106}},
         {"thin border only", kFrameBorder, {1, 1, 199, 149}},
         {"both scroll bars", kFrameTitleBar | kFrameDlgBorder | kFrameVertScroll | kFrameHorzScroll, {3, 19, 181, 127}},
         {"nothing", 0, {0, 0, 200, 150}},
@@ -116,7 +118,8 @@ TEST(Frames, CreateWithClientMenusAndSystemMenu)
 TEST(Frames, ScrollBarsBesideTheClientTalkToIt)
 {
     Session s;
-    const StdWindow w = makeFrame(kFrameTitleBar | kFrameSysMenu | kFrameDlgBorder | kFrameVertScroll | kFrameHorzScroll);
+    const StdWindow w =
+        makeFrame(kFrameTitleBar | kFrameSysMenu | kFrameDlgBorder | kFrameVertScroll | kFrameHorzScroll);
     ASSERT_TRUE(w.frame);
     setWindowPos(w.frame, kZTop, 0, 0, 200, 150, kSwpMove | kSwpSize | kSwpShow);
     const Hwnd vert = windowFromId(w.frame, kFrameVertScrollId);
@@ -193,7 +196,8 @@ TEST(Frames, MinimiseToIconAndRestore)
     EXPECT_TRUE(s.minimised(w.frame));
     const Size icon = iconSize();
     // The client paints its icon.
-    log.expect({sent(Msg::MinMax, w.client).with(1), sent(Msg::Size, w.client).withMp2(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy))),
+    log.expect({sent(Msg::MinMax, w.client).with(1),
+                sent(Msg::Size, w.client).withMp2(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy))),
                 posted(Msg::Paint, w.client)});
     // Never placed: the first free place along the bottom.
     const Point at = iconPosition(w.frame);
@@ -216,9 +220,11 @@ TEST(Frames, MinimiseToIconAndRestore)
     EXPECT_FALSE(s.minimised(w.frame));
     EXPECT_EQ(windowPos(w.frame), (WindowPos{300, 200, 120, 100}));
     EXPECT_EQ(windowPos(w.client)->cx, 112);
-    log.expect({sent(Msg::MinMax, w.client).with(0), sent(Msg::Size, w.client).with(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy)), mpFromShorts(112, 72)),
+    log.expect({sent(Msg::MinMax, w.client).with(0),
+                sent(Msg::Size, w.client)
+                    .with(mpFromShorts(std::uint16_t(icon.cx), std::uint16_t(icon.cy)), mpFromShorts(112, 72)),
                 posted(Msg::Paint, w.client)});
-    EXPECT_EQ(iconPosition(w.frame), at);   // remembered for the next time
+    EXPECT_EQ(iconPosition(w.frame), at);  // remembered for the next time
 }
 
 TEST(Frames, IconsOfTheSuitesOtherProgramsKeepTheirPlaces)
@@ -274,7 +280,7 @@ TEST(Frames, AnIconAtItsSavedPlaceMovesAsideTheOneTheLayerPlacedThere)
     EXPECT_EQ(iconPosition(calendar.frame), first);
     const Point moved = iconPosition(clock.frame);
     EXPECT_NE(moved, first);
-    EXPECT_EQ(moved.y, first.y);   // the next place along the same row
+    EXPECT_EQ(moved.y, first.y);  // the next place along the same row
 
     // Restored and minimised again, the clock's remembered place is free:
     // it goes back there. The calendar's own chosen place is never taken
@@ -301,7 +307,7 @@ TEST(Frames, MinimiseButtonWorksOnlyWhileTheFrameIsEnabled)
     setWindowPos(w.frame, kZTop, 100, 100, 160, 120, kSwpMove | kSwpSize | kSwpShow);
     // The minimise button is the last square of the title bar, in frame pels.
     const int x = 160 - 4 - 10, y = 120 - 4 - 10;
-    enableWindow(w.frame, false);   // as under a modal dialog
+    enableWindow(w.frame, false);  // as under a modal dialog
     s.click(w.frame, x, y);
     EXPECT_FALSE(s.minimised(w.frame));
     enableWindow(w.frame, true);
@@ -317,7 +323,7 @@ TEST(Frames, AnIconFrameWhoseClientDoesNotPaintShowsThePicture)
     addSwitchEntry(w.frame, "Kestrel: Calendar");
     s.pump();
     minimiseWindow(w.frame);
-    s.pump();   // the client only validates its paint
+    s.pump();  // the client only validates its paint
     const Size icon = iconSize();
     EXPECT_EQ(s.colour(w.client, 2, 2), gfx::colour::kPaleGray);
     EXPECT_EQ(s.colour(w.client, icon.cx / 2, icon.cy - 3), gfx::colour::kDarkBlue);
@@ -363,7 +369,8 @@ TEST(Frames, ActivationReturnsToTheOwnerWhenAnOwnedFrameGoes)
         EXPECT_EQ(activeWindow(), main.frame) << (destroy ? "destroyed" : "hidden");
         EXPECT_EQ(focusWindow(), main.client) << (destroy ? "destroyed" : "hidden");
         EXPECT_EQ(log.messages(), (std::vector<Msg>{Msg::Activate, Msg::SetFocus}));
-        if (!destroy) destroyWindow(panel.frame);
+        if (!destroy)
+            destroyWindow(panel.frame);
     }
 }
 
@@ -379,11 +386,11 @@ TEST(Frames, AFrameUnderAModalBoxPassesTheActivationToTheBox)
     testing::DialogScript dialogs;
     Hwnd activeUnderBox = kNoWindow, box = kNoWindow;
     dialogs.answerMessage("Save", testing::DialogAnswer::run([&](Hwnd dlg) {
-        box = frameOf(dlg) ? frameOf(dlg) : dlg;
-        windowWidget(a.frame)->activateWindow();
-        s.pump();
-        activeUnderBox = activeWindow();
-    }));
+                              box = frameOf(dlg) ? frameOf(dlg) : dlg;
+                              windowWidget(a.frame)->activateWindow();
+                              s.pump();
+                              activeUnderBox = activeWindow();
+                          }));
     dialogs.answerMessage("Save", MessageBoxResult::No);
     EXPECT_EQ(messageBox(a.frame, "Save the changes?", "Frame", {MessageBoxButtons::YesNo}), MessageBoxResult::No);
     EXPECT_NE(box, kNoWindow);
@@ -398,7 +405,7 @@ TEST(Frames, SystemMenuCloseReachesTheClient)
     MessageLog log(w.client, {Msg::SysCommand, Msg::Close});
     ASSERT_TRUE(s.chooseMenu(w.frame, kSysMenuClose));
     EXPECT_EQ(log.messages(), (std::vector<Msg>{Msg::SysCommand, Msg::Close}));
-    EXPECT_TRUE(s.quitSeen());   // the default answer to Close
+    EXPECT_TRUE(s.quitSeen());  // the default answer to Close
 }
 
 TEST(Frames, SwitchEntryTitlesTheTaskBarEntry)
@@ -420,7 +427,8 @@ TEST(HostedWidgets, FollowTheWindow)
     const StdWindow w = makeFrame();
     setWindowPos(w.frame, kZTop, 0, 0, 208, 128, kSwpMove | kSwpSize | kSwpShow);
     registerClass("Button", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Create) attachWidget(h, new QPushButton(QStringLiteral("OK")));
+        if (m == Msg::Create)
+            attachWidget(h, new QPushButton(QStringLiteral("OK")));
         return defaultWindowProc(h, m, a, b);
     });
     CreateParams p;
@@ -469,7 +477,8 @@ TEST(HostedWidgets, TheLastFocusChangeOfAMessageStands)
         return defaultWindowProc(h, m, a, b);
     });
     registerClass("FocusEntry", [](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Create) attachWidget(h, new QLineEdit);
+        if (m == Msg::Create)
+            attachWidget(h, new QLineEdit);
         return defaultWindowProc(h, m, a, b);
     });
     StdWindowParams fp;
@@ -536,10 +545,7 @@ TEST(HostedWidgets, TheLastFocusChangeOfAMessageStands)
 }
 
 // The title bar's colour where no text is drawn: active or not.
-std::uint32_t titleColour(Hwnd frame)
-{
-    return windowWidget(frame)->grab().toImage().pixel(24, 6) & 0xFFFFFF;
-}
+std::uint32_t titleColour(Hwnd frame) { return windowWidget(frame)->grab().toImage().pixel(24, 6) & 0xFFFFFF; }
 
 // A new title repaints the title bar alone, never the client below it; the
 // same title again repaints nothing (a clock sets its title each minute).
@@ -549,7 +555,8 @@ TEST(Frames, ANewTitleRepaintsTheTitleBarAloneAndTheSameTitleNothing)
         QRegion painted;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
             return false;
         }
     };
@@ -614,15 +621,15 @@ TEST(Frames, OnlyTheFrameWithTheKeyboardFocusDrawsItsTitleActive)
 TEST(Frames, IconsShowTheirNamesUnderThem)
 {
     struct Case {
-        const char* title;   // switch-list title
-        const char* name;    // under the icon
+        const char* title;  // switch-list title
+        const char* name;   // under the icon
     };
     const Case cases[] = {
         {"Kestrel: Calculator", "Calculator"},
         {"Clock", "Clock"},
-        {"Kestrel:  Monthly Summary ", "Monthly Summ"},   // cut to the place's width
-        {"", "Clock"},   // no switch-list title: the title bar's
-        {"   ", ""},     // nothing to show: no strip
+        {"Kestrel:  Monthly Summary ", "Monthly Summ"},  // cut to the place's width
+        {"", "Clock"},                                   // no switch-list title: the title bar's
+        {"   ", ""},                                     // nothing to show: no strip
     };
     for (const Case& c : cases) {
         Session s;
@@ -637,7 +644,8 @@ TEST(Frames, IconsShowTheirNamesUnderThem)
         EXPECT_EQ(iconPosition(w.frame), (Point{100, 300})) << c.title;
         QWidget* icon = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->isVisible() && t->height() == iconSize().cy + 16) icon = t;
+            if (t->isVisible() && t->height() == iconSize().cy + 16)
+                icon = t;
         ASSERT_TRUE(icon) << c.title;
         const int nameWidth = std::string(c.name).empty() ? 0 : int(std::string(c.name).size()) * 8 + 4;
         EXPECT_EQ(icon->width(), std::max(iconSize().cx, nameWidth)) << c.title;
@@ -646,7 +654,8 @@ TEST(Frames, IconsShowTheirNamesUnderThem)
         int left = image.width(), right = -1;
         for (int y = iconSize().cy; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xFFFFFF) == 0x000000) left = std::min(left, x), right = std::max(right, x);
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0x000000)
+                    left = std::min(left, x), right = std::max(right, x);
         if (nameWidth == 0) {
             EXPECT_EQ(right, -1) << c.title;
         } else {

@@ -26,10 +26,10 @@ using testing::kAlt;
 using testing::kCtrl;
 using testing::kShift;
 using testing::MessageLog;
+using testing::Modifiers;
 using testing::posted;
 using testing::received;
 using testing::sent;
-using testing::Modifiers;
 using testing::Session;
 
 MResult clientProc(Hwnd h, Msg m, MParam a, MParam b) { return defaultWindowProc(h, m, a, b); }
@@ -51,7 +51,8 @@ std::vector<KeyInfo> charsOf(const MessageLog& log)
 {
     std::vector<KeyInfo> out;
     for (const auto& e : log.entries())
-        if (e.msg == Msg::Char) out.push_back(decodeChar(e.mp1, e.mp2));
+        if (e.msg == Msg::Char)
+            out.push_back(decodeChar(e.mp1, e.mp2));
     return out;
 }
 
@@ -64,7 +65,7 @@ TEST(Keys, VirtualKeysArriveWithTheirFlags)
         const char* name;
         VirtualKey key;
         Modifiers mods;
-        std::uint16_t character;   // 0: none
+        std::uint16_t character;  // 0: none
     };
     const Case cases[] = {
         {"Enter", VirtualKey::Enter, {}, 13},
@@ -113,9 +114,10 @@ TEST(Keys, CharactersAreCodePage437)
     s.type("aZ5 \x82\xE1");
     std::vector<std::uint16_t> typed;
     for (const KeyInfo& k : charsOf(log)) {
-        if (k.keyUp()) continue;
+        if (k.keyUp())
+            continue;
         EXPECT_TRUE(k.isChar());
-        EXPECT_FALSE(k.isVirtual());   // a blank is a character, not a key
+        EXPECT_FALSE(k.isVirtual());  // a blank is a character, not a key
         typed.push_back(k.character);
     }
     EXPECT_EQ(typed, (std::vector<std::uint16_t>{'a', 'Z', '5', ' ', 0x82, 0xE1}));
@@ -164,7 +166,7 @@ TEST(Accelerators, DeliverCommandsInsteadOfKeys)
     struct Case {
         const char* name;
         std::function<void()> press;
-        int command;   // 0: the key arrives as a Char, no command
+        int command;  // 0: the key arrives as a Char, no command
     };
     const Case cases[] = {
         {"Ctrl+O", [&] { s.type("O", kCtrl); }, 402},
@@ -213,7 +215,7 @@ TEST(Accelerators, ASpaceAcceleratorMatchesTheSpaceBar)
     s.key(VirtualKey::Space, kCtrl);
     log.expect({posted(Msg::Command, w.client).with(601)});
     log.clear();
-    s.key(VirtualKey::Space);   // without Ctrl it stays a typed space
+    s.key(VirtualKey::Space);  // without Ctrl it stays a typed space
     s.key(VirtualKey::Space, Modifiers{true, true, false});
     log.expect({});
 }
@@ -223,7 +225,7 @@ TEST(Accelerators, DisabledItemRefusesItsAcceleratorAndAltF4Closes)
     Session s;
     const StdWindow w = makeFrame();
     MessageLog log(w.client, {Msg::Command, Msg::Close});
-    s.key(VirtualKey::F2);   // item 403 is disabled
+    s.key(VirtualKey::F2);  // item 403 is disabled
     log.expect({});
     enableMenuItem(frameMenu(w.frame), 403, true);
     s.key(VirtualKey::F2);
@@ -241,10 +243,11 @@ TEST(Menus, ChoosingSendsInitMenuThenCommand)
     EXPECT_TRUE(s.chooseMenu(w.frame, 402));
     log.expect({sent(Msg::InitMenu, w.client).with(401), posted(Msg::Command, w.client).with(402)});
     log.clear();
-    EXPECT_FALSE(s.chooseMenu(w.frame, 403));   // disabled
-    EXPECT_FALSE(s.chooseMenu(w.frame, 404));   // opens a submenu
-    EXPECT_FALSE(s.chooseMenu(w.frame, 999));   // missing
-    for (const auto& e : log.entries()) EXPECT_NE(e.msg, Msg::Command);
+    EXPECT_FALSE(s.chooseMenu(w.frame, 403));  // disabled
+    EXPECT_FALSE(s.chooseMenu(w.frame, 404));  // opens a submenu
+    EXPECT_FALSE(s.chooseMenu(w.frame, 999));  // missing
+    for (const auto& e : log.entries())
+        EXPECT_NE(e.msg, Msg::Command);
 
     const Hwnd bar = frameMenu(w.frame);
     EXPECT_TRUE(s.menuItem(w.frame, 405)->checked);
@@ -254,7 +257,8 @@ TEST(Menus, ChoosingSendsInitMenuThenCommand)
     EXPECT_EQ(menuItemLabel(s.menuItem(w.frame, 402)->text), "Load...");
     // The program's InitMenu can change states before the command goes.
     const StdWindow w2 = makeFrame([](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::InitMenu) enableMenuItem(frameMenu(frameOf(h)), 402, false);
+        if (m == Msg::InitMenu)
+            enableMenuItem(frameMenu(frameOf(h)), 402, false);
         return defaultWindowProc(h, m, a, b);
     });
     EXPECT_FALSE(s.chooseMenu(w2.frame, 402));
@@ -276,12 +280,13 @@ TEST(Menus, DropDownShowsTheItemsOfItsOwnSubmenu)
     // A menu bar with more items than the opened submenu: the drop-down
     // must list exactly that submenu, long texts included.
     Session s;
-    ASSERT_TRUE(loadMenuResources("menu 420\n"
-                                  "  submenu \"~Edit\" 421\n    item \"Copy\" 422\n  end\n"
-                                  "  submenu \"~Print\" 423\n"
-                                  "    item \"Print Tally Roll Now\" 424\n    separator\n    item \"Spool Tally Roll To File\" 425\n"
-                                  "  end\n"
-                                  "  item \"~Clear\" 426\n  item \"~Help\" 427\nend\n"));
+    ASSERT_TRUE(loadMenuResources(
+        "menu 420\n"
+        "  submenu \"~Edit\" 421\n    item \"Copy\" 422\n  end\n"
+        "  submenu \"~Print\" 423\n"
+        "    item \"Print Tally Roll Now\" 424\n    separator\n    item \"Spool Tally Roll To File\" 425\n"
+        "  end\n"
+        "  item \"~Clear\" 426\n  item \"~Help\" 427\nend\n"));
     registerClass("InputClient", clientProc);
     StdWindowParams p;
     p.frameFlags = 0x101B | kFrameMenu;
@@ -293,7 +298,8 @@ TEST(Menus, DropDownShowsTheItemsOfItsOwnSubmenu)
     s.type("p", kAlt);
     QPointer<QWidget> dropDown;
     for (QWidget* child : windowWidget(w.frame)->findChildren<QWidget*>())
-        if (child->isVisible() && child->windowType() == Qt::Popup) dropDown = child;
+        if (child->isVisible() && child->windowType() == Qt::Popup)
+            dropDown = child;
     ASSERT_TRUE(dropDown);
     // Two items and a separator (18 and 6 pels, a pel of border above and
     // below), as wide as the longest text.

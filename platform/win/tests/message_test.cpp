@@ -41,15 +41,16 @@ TEST(MessageQueue, PostedBeforePaintBeforeTimers)
     Session s;
     const Hwnd w = makeWindow();
     ASSERT_TRUE(w);
-    s.pump();   // the first paint
+    s.pump();  // the first paint
     startTimer(w, 1, 100);
     MessageLog log(w, {Msg::Paint, Msg::Timer, userMessage(1), userMessage(2)});
     invalidateRect(w);
     postMessage(w, userMessage(1));
-    s.stepClock(100);   // the timer falls due with work queued before it
+    s.stepClock(100);  // the timer falls due with work queued before it
     postMessage(w, userMessage(2));
     s.pump();
-    log.expect({posted(userMessage(1), w), posted(userMessage(2), w), received(Msg::Paint, w), received(Msg::Timer, w).with(1)});
+    log.expect({posted(userMessage(1), w), posted(userMessage(2), w), received(Msg::Paint, w),
+                received(Msg::Timer, w).with(1)});
 }
 
 TEST(MessageQueue, SendCallsAtOnceAndPostWaits)
@@ -138,7 +139,7 @@ TEST(MessageQueue, FilteredWaitSleepsPastATimerItWouldNotTake)
     const Hwnd a = makeWindow(0, "PlainA");
     const Hwnd b = makeWindow(0, "PlainB");
     startTimer(b, 1, 10);
-    s.stepClock(20);   // b's timer is due, but the wait is for a alone
+    s.stepClock(20);  // b's timer is due, but the wait is for a alone
     int looks = 0;
     IdleHook previous = setIdleHook([&] {
         ++looks;
@@ -158,7 +159,7 @@ TEST(MessageQueue, FilteredWaitSleepsPastATimerItWouldNotTake)
     EXPECT_LT(looks, 20);
     setIdleHook(std::move(previous));
     ASSERT_TRUE(peekMessage(m));
-    EXPECT_EQ(m.msg, Msg::Timer);   // still there for an unfiltered look
+    EXPECT_EQ(m.msg, Msg::Timer);  // still there for an unfiltered look
 }
 
 TEST(MessageQueue, AProgramsOwnLoopRunsForSimulatedTime)
@@ -166,7 +167,8 @@ TEST(MessageQueue, AProgramsOwnLoopRunsForSimulatedTime)
     Session s;
     int ticks = 0;
     registerClass("LoopTicker", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Timer) ++ticks;
+        if (m == Msg::Timer)
+            ++ticks;
         return defaultWindowProc(h, m, a, b);
     });
     CreateParams p;
@@ -174,7 +176,8 @@ TEST(MessageQueue, AProgramsOwnLoopRunsForSimulatedTime)
     startTimer(createWindow(p), 1, 1000);
     s.quitAfter(10'500);
     Message m;
-    while (getMessage(m)) dispatchMessage(m);
+    while (getMessage(m))
+        dispatchMessage(m);
     EXPECT_EQ(ticks, 10);
     EXPECT_EQ(s.milliseconds(), 10'500);
 }
@@ -184,7 +187,8 @@ TEST(Timers, TickFromTheFakeClockOnly)
     Session s;
     int ticks1 = 0, ticks2 = 0;
     registerClass("Ticker", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Timer) (a == 1 ? ticks1 : ticks2)++;
+        if (m == Msg::Timer)
+            (a == 1 ? ticks1 : ticks2)++;
         return defaultWindowProc(h, m, a, b);
     });
     CreateParams p;
@@ -218,7 +222,7 @@ TEST(Timers, LateTimerFiresOnceAndDestroyStopsIt)
     const Hwnd w = makeWindow(0);
     MessageLog log(w, {Msg::Timer});
     startTimer(w, 1, 100);
-    s.stepClock(1000);   // ten periods pass while the program is busy
+    s.stepClock(1000);  // ten periods pass while the program is busy
     s.pump();
     log.expect({received(Msg::Timer, w).with(1)});
     // It keeps its rhythm from the late tick.
@@ -249,7 +253,8 @@ TEST(ModalLoops, NestedLoopsKeepTimersTicking)
     int ticks = 0;
     bool innerDone = false, outerDone = false;
     registerClass("Clock", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Timer) ++ticks;
+        if (m == Msg::Timer)
+            ++ticks;
         return defaultWindowProc(h, m, a, b);
     });
     registerClass("Dialog", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
@@ -289,7 +294,8 @@ TEST(ModalLoops, NestedLoopsKeepTimersTicking)
     });
     postMessage(outer, userMessage(0));
     bool ended = runModalLoop(outer, [&] {
-        if (!outerDone && modalDepth() == 1 && !innerDone) sendMessage(outer, userMessage(1));
+        if (!outerDone && modalDepth() == 1 && !innerDone)
+            sendMessage(outer, userMessage(1));
         return outerDone;
     });
     EXPECT_TRUE(ended);

@@ -86,7 +86,8 @@ TEST(Painting, InvalidatingWhilePaintingPaintsAgain)
     registerClass("Repainter", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
         if (m == Msg::Paint) {
             beginPaint(h);
-            if (++paints == 1) invalidateRect(h, Rect{0, 0, 2, 2});   // something changed meanwhile
+            if (++paints == 1)
+                invalidateRect(h, Rect{0, 0, 2, 2});  // something changed meanwhile
             endPaint(h);
             return 0;
         }
@@ -132,14 +133,17 @@ TEST(Painting, ShowingAParentWhoseSyncPaintChildrenGoAwayWhilePainting)
     // by its own Paint: the showing goes on through the rest.
     Session s;
     int painted = 0;
-    registerClass("SelfEnding", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) {
-            ++painted;
-            destroyWindow(h);
-            return 0;
-        }
-        return defaultWindowProc(h, m, a, b);
-    }, kClassSyncPaint);
+    registerClass(
+        "SelfEnding",
+        [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+            if (m == Msg::Paint) {
+                ++painted;
+                destroyWindow(h);
+                return 0;
+            }
+            return defaultWindowProc(h, m, a, b);
+        },
+        kClassSyncPaint);
     const Hwnd parent = makeWindow(0, "ParentOfSelfEnding");
     for (int i = 0; i < 3; ++i) {
         CreateParams c;
@@ -165,18 +169,22 @@ TEST(Painting, ShowingAParentWhoseSyncPaintChildrenGoAwayWhilePainting)
     ASSERT_TRUE(h);
     showWindow(h, true);
     EXPECT_FALSE(isWindow(h));
-    registerClass("SelfEndingOnSecond", [&](Hwnd hh, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) {
-            validateRect(hh);
-            if (++painted == 2) destroyWindow(hh);
-            return 0;
-        }
-        return defaultWindowProc(hh, m, a, b);
-    }, kClassSyncPaint);
+    registerClass(
+        "SelfEndingOnSecond",
+        [&](Hwnd hh, Msg m, MParam a, MParam b) -> MResult {
+            if (m == Msg::Paint) {
+                validateRect(hh);
+                if (++painted == 2)
+                    destroyWindow(hh);
+                return 0;
+            }
+            return defaultWindowProc(hh, m, a, b);
+        },
+        kClassSyncPaint);
     c.className = "SelfEndingOnSecond";
     c.style = kStyleVisible;
     painted = 0;
-    h = createWindow(c);   // the first paint comes with the creation
+    h = createWindow(c);  // the first paint comes with the creation
     ASSERT_TRUE(h);
     EXPECT_TRUE(invalidateRect(h, std::nullopt, true));
     EXPECT_FALSE(isWindow(h));
@@ -193,7 +201,7 @@ TEST(Painting, ShowingAParentWhoseSyncPaintChildrenGoAwayWhilePainting)
 TEST(Painting, DrawingRepaintsOnlyTheTouchedRectangleOnTheScreen)
 {
     Session s;
-    const Hwnd w = makeWindow();   // 40 x 30
+    const Hwnd w = makeWindow();  // 40 x 30
     s.pump();
     QWidget* widget = windowWidget(w);
     ASSERT_TRUE(widget);
@@ -240,15 +248,19 @@ TEST(Painting, SizeRedrawInvalidatesAllAndEraseFillsWhite)
 {
     Session s;
     std::vector<Rect> painted;
-    registerClass("Sized", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Paint) {
-            painted.push_back(beginPaint(h));
-            endPaint(h);
-            return 0;
-        }
-        if (m == Msg::EraseBackground) return 1;
-        return defaultWindowProc(h, m, a, b);
-    }, kClassSizeRedraw);
+    registerClass(
+        "Sized",
+        [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
+            if (m == Msg::Paint) {
+                painted.push_back(beginPaint(h));
+                endPaint(h);
+                return 0;
+            }
+            if (m == Msg::EraseBackground)
+                return 1;
+            return defaultWindowProc(h, m, a, b);
+        },
+        kClassSizeRedraw);
     CreateParams p;
     p.className = "Sized";
     p.style = kStyleVisible;
@@ -314,11 +326,11 @@ TEST(Windows, ZOrderOfChildren)
     const Hwnd a = makeWindow(kStyleVisible, "ZA", parent);
     const Hwnd b = makeWindow(kStyleVisible, "ZB", parent);
     const Hwnd c = makeWindow(kStyleVisible, "ZC", parent);
-    EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{c, b, a}));   // the newest on top
+    EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{c, b, a}));  // the newest on top
     setWindowPos(c, kZBottom, 0, 0, 0, 0, kSwpZOrder);
     EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{b, a, c}));
     setWindowPos(c, kZTop, 0, 0, 0, 0, kSwpZOrder);
-    setWindowPos(a, b, 0, 0, 0, 0, kSwpZOrder);   // just behind b
+    setWindowPos(a, b, 0, 0, 0, 0, kSwpZOrder);  // just behind b
     EXPECT_EQ(childWindows(parent), (std::vector<Hwnd>{c, b, a}));
     // The children overlap: the point finds the one on top.
     EXPECT_EQ(windowFromPoint({25, 25}), c);
@@ -333,7 +345,13 @@ TEST(Windows, FailuresLeaveErrorTexts)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"unknown class", [] { CreateParams p; p.className = "Nope"; return bool(createWindow(p)); }, "not registered"},
+        {"unknown class",
+         [] {
+             CreateParams p;
+             p.className = "Nope";
+             return bool(createWindow(p));
+         },
+         "not registered"},
         {"send to nothing", [] { return sendMessage(Hwnd{4242}, Msg::Null) != 0; }, "no such window"},
         {"post to nothing", [] { return postMessage(Hwnd{4242}, Msg::Null); }, "no such window"},
         {"destroy nothing", [] { return destroyWindow(Hwnd{4242}); }, "no such window"},
@@ -352,8 +370,10 @@ TEST(Windows, CreateRefusedDestroysTheWindow)
     Session s;
     int destroyed = 0;
     registerClass("Refuser", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Create) return 1;
-        if (m == Msg::Destroy) ++destroyed;
+        if (m == Msg::Create)
+            return 1;
+        if (m == Msg::Destroy)
+            ++destroyed;
         return defaultWindowProc(h, m, a, b);
     });
     CreateParams p;
@@ -370,7 +390,8 @@ TEST(Windows, OwnedWindowsDestroyingEachOtherAreEachDestroyedOnce)
     Session s;
     int destroyed = 0;
     registerClass("OwnedPlain", [&](Hwnd h, Msg m, MParam a, MParam b) -> MResult {
-        if (m == Msg::Destroy) ++destroyed;
+        if (m == Msg::Destroy)
+            ++destroyed;
         return defaultWindowProc(h, m, a, b);
     });
     const Hwnd owner = makeWindow(kStyleVisible, "OwnerPlain");

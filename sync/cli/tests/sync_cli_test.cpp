@@ -40,15 +40,17 @@ TEST(SyncUrl, HttpsByDefaultAndPlainHttpOnlyToThisMachine)
     };
     for (const Case& c : cases) {
         const std::string why = checkUrl(c.url, c.allowHttp);
-        if (*c.refusal == 0) EXPECT_EQ(why, "") << c.url;
-        else EXPECT_NE(why.find(c.refusal), std::string::npos) << c.url << ": " << why;
+        if (*c.refusal == 0)
+            EXPECT_EQ(why, "") << c.url;
+        else
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << c.url << ": " << why;
     }
 }
 
 TEST(SyncOptions, GnuStyleAndItsFaults)
 {
-    const ParsedOptions p = parseOptions({"--user", "alice", "-ubob", "--diary=W/WORK.$D$", "https://h/c/",
-                                          "--timeout=5", "--password-file", "pw"});
+    const ParsedOptions p = parseOptions(
+        {"--user", "alice", "-ubob", "--diary=W/WORK.$D$", "https://h/c/", "--timeout=5", "--password-file", "pw"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_EQ(p.options.user, "bob");
     EXPECT_EQ(p.options.diary, "W/WORK.$D$");
@@ -83,7 +85,7 @@ TEST(SyncPassword, OnlyAFileReadableByItsOwnerAloneIsRead)
         const char* text;
         mode_t mode;
         bool ok;
-        const char* expect;   // the password, or part of the refusal
+        const char* expect;  // the password, or part of the refusal
     } cases[] = {
         {"strict", "s3cret\nsecond line\n", 0600, true, "s3cret"},
         {"owner-read-only", "pass word", 0400, true, "pass word"},
@@ -97,8 +99,10 @@ TEST(SyncPassword, OnlyAFileReadableByItsOwnerAloneIsRead)
         ::chmod(c.name, c.mode);
         const PasswordResult r = readPasswordFile(c.name);
         EXPECT_EQ(r.ok, c.ok) << c.name << ": " << r.error;
-        if (c.ok) EXPECT_EQ(r.password, c.expect) << c.name;
-        else EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
+        if (c.ok)
+            EXPECT_EQ(r.password, c.expect) << c.name;
+        else
+            EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.name << ": " << r.error;
     }
     // A link to a strict file and a folder are refused too.
     ASSERT_EQ(::symlink("strict", "link"), 0);

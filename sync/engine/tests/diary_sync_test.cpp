@@ -31,7 +31,8 @@ protected:
     {
         setenv("TZ", "UTC", 1);
         m_server = std::make_unique<RadicaleServer>(m_work.path() / "server");
-        if (!m_server->available()) GTEST_SKIP() << "Radicale is not installed or did not start";
+        if (!m_server->available())
+            GTEST_SKIP() << "Radicale is not installed or did not start";
         m_password = (m_work.path() / "password").string();
         std::ofstream(m_password) << "secret\n";
         ::chmod(m_password.c_str(), 0600);
@@ -63,67 +64,103 @@ std::string glyphText()
 struct Step {
     const char* name;
     std::function<void(Machine& a, Machine& b)> change;
-    int conflicts;                                 // reported over the runs
-    std::vector<std::string> present, absent;      // descriptions afterwards
+    int conflicts;                             // reported over the runs
+    std::vector<std::string> present, absent;  // descriptions afterwards
 };
 
 TEST_F(DiarySync, TwoDiariesStayInStepOverTheSteps)
 {
     const std::string glyphs = glyphText();
     const std::vector<Step> steps = {
-        {"first upload", [](Machine& a, Machine&) {
+        {"first upload",
+         [](Machine& a, Machine&) {
              a.add(kEve, diaryLine("Lunch with Bob", "12:00", "13:30"));
              a.add(kEve, diaryLine("Wrap presents"));
              a.add(kDay, diaryLine("Christmas dinner", "18:00"));
-         }, 0, {"Lunch with Bob", "Wrap presents", "Christmas dinner"}, {}},
-        {"an edit on the desktop", [](Machine& a, Machine&) { a.change("Lunch with Bob", "Lunch with Bob and Ann"); },
-         0, {"Lunch with Bob and Ann"}, {"Lunch with Bob"}},
-        {"an edit on the laptop", [](Machine&, Machine& b) { b.change("Wrap presents", "Wrap all presents"); },
-         0, {"Wrap all presents"}, {"Wrap presents"}},
-        {"a delete on the desktop", [](Machine& a, Machine&) { a.remove("Christmas dinner"); }, 0, {},
+         },
+         0,
+         {"Lunch with Bob", "Wrap presents", "Christmas dinner"},
+         {}},
+        {"an edit on the desktop",
+         [](Machine& a, Machine&) { a.change("Lunch with Bob", "Lunch with Bob and Ann"); },
+         0,
+         {"Lunch with Bob and Ann"},
+         {"Lunch with Bob"}},
+        {"an edit on the laptop",
+         [](Machine&, Machine& b) { b.change("Wrap presents", "Wrap all presents"); },
+         0,
+         {"Wrap all presents"},
+         {"Wrap presents"}},
+        {"a delete on the desktop",
+         [](Machine& a, Machine&) { a.remove("Christmas dinner"); },
+         0,
+         {},
          {"Christmas dinner"}},
-        {"a delete on the laptop", [](Machine&, Machine& b) { b.remove("Wrap all presents"); }, 0, {},
+        {"a delete on the laptop",
+         [](Machine&, Machine& b) { b.remove("Wrap all presents"); },
+         0,
+         {},
          {"Wrap all presents"}},
-        {"a new entry on each side", [](Machine& a, Machine& b) {
+        {"a new entry on each side",
+         [](Machine& a, Machine& b) {
              a.add(kDay, diaryLine("Church", "10:00", "11:00"));
              b.add(kDay, diaryLine("Call Mum", "16:00"));
-         }, 0, {"Church", "Call Mum"}, {}},
-        {"a conflict", [](Machine& a, Machine& b) {
+         },
+         0,
+         {"Church", "Call Mum"},
+         {}},
+        {"a conflict",
+         [](Machine& a, Machine& b) {
              a.change("Church", "Church at St Mary's");
              b.change("Church", "Church at St Paul's");
-         }, 1, {"Church at St Mary's", "Church at St Paul's"}, {}},
-        {"an entry with an alarm", [](Machine& a, Machine&) {
-             a.add(kDay, diaryLine("Turkey out", "14:00", "", "15", '3'));
-         }, 0, {"Turkey out"}, {}},
+         },
+         1,
+         {"Church at St Mary's", "Church at St Paul's"},
+         {}},
+        {"an entry with an alarm",
+         [](Machine& a, Machine&) { a.add(kDay, diaryLine("Turkey out", "14:00", "", "15", '3')); },
+         0,
+         {"Turkey out"},
+         {}},
         {"an entry with glyphs", [&](Machine&, Machine& b) { b.add(kDay, diaryLine(glyphs)); }, 0, {glyphs}, {}},
         // Its title changed by another calendar program, which keeps the
         // exact text it does not know as it was.
-        {"a title changed elsewhere", [&](Machine&, Machine&) {
+        {"a title changed elsewhere",
+         [&](Machine&, Machine&) {
              CalDavClient other(m_server->calendarUrl(), {"alice", "secret"});
              std::vector<CalendarObject> objects;
              ASSERT_EQ(other.listObjects(objects).outcome, DavOutcome::Ok);
              for (const CalendarObject& o : objects) {
                  const std::size_t at = o.data.find("SUMMARY:Glyphs");
-                 if (at == std::string::npos) continue;
+                 if (at == std::string::npos)
+                     continue;
                  std::string data = o.data;
                  data.replace(at, data.find('\n', at) - at, "SUMMARY:Retitled on the phone\r");
                  ASSERT_EQ(other.putObject(o.href, data, o.etag).outcome, DavOutcome::Ok);
              }
-         }, 0, {"Retitled on the phone"}, {glyphs}},
+         },
+         0,
+         {"Retitled on the phone"},
+         {glyphs}},
         // Moved to another day there: the record leaves its old date.
-        {"an entry moved elsewhere", [&](Machine&, Machine&) {
+        {"an entry moved elsewhere",
+         [&](Machine&, Machine&) {
              CalDavClient other(m_server->calendarUrl(), {"alice", "secret"});
              std::vector<CalendarObject> objects;
              ASSERT_EQ(other.listObjects(objects).outcome, DavOutcome::Ok);
              for (const CalendarObject& o : objects) {
-                 if (o.data.find("SUMMARY:Call Mum") == std::string::npos) continue;
+                 if (o.data.find("SUMMARY:Call Mum") == std::string::npos)
+                     continue;
                  std::string data = o.data;
                  const std::size_t at = data.find("DTSTART:20261225T");
                  ASSERT_NE(at, std::string::npos) << data;
                  data.replace(at, 17, "DTSTART:20261226T");
                  ASSERT_EQ(other.putObject(o.href, data, o.etag).outcome, DavOutcome::Ok);
              }
-         }, 0, {"Call Mum"}, {}},
+         },
+         0,
+         {"Call Mum"},
+         {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -140,8 +177,10 @@ TEST_F(DiarySync, TwoDiariesStayInStepOverTheSteps)
         const auto server = serverEntries(m_server->calendarUrl());
         EXPECT_EQ(m_a.entries(), m_b.entries());
         EXPECT_EQ(m_a.entries(), server);
-        for (const std::string& text : step.present) EXPECT_TRUE(m_a.holds(text)) << text;
-        for (const std::string& text : step.absent) EXPECT_FALSE(m_a.holds(text)) << text;
+        for (const std::string& text : step.present)
+            EXPECT_TRUE(m_a.holds(text)) << text;
+        for (const std::string& text : step.absent)
+            EXPECT_FALSE(m_a.holds(text)) << text;
     }
     EXPECT_EQ(m_b.countOn({26, 12, 2026}), 1);
     // The alarm lead and tune went across as they were.
@@ -159,7 +198,8 @@ TEST_F(DiarySync, TwoDiariesStayInStepOverTheSteps)
 
 TEST_F(DiarySync, AFullDayOnOneSideLeavesTheRestOnTheServer)
 {
-    for (int i = 1; i <= 18; ++i) m_a.add(kBusy, diaryLine("Slot " + std::to_string(i)));
+    for (int i = 1; i <= 18; ++i)
+        m_a.add(kBusy, diaryLine("Slot " + std::to_string(i)));
     m_b.add(kBusy, diaryLine("Laptop's own"));
     const RunResult first = sync(m_a);
     EXPECT_EQ(first.status, 0) << first.err;
@@ -206,13 +246,16 @@ TEST_F(DiarySync, AServerFailureChangesNothingHere)
     const std::vector<Failure> failures = {
         {"the server is down", [](RadicaleServer& s, CalDavClient&, std::string&) { s.stop(); },
          "the server does not answer"},
-        {"a wrong password", [](RadicaleServer&, CalDavClient&, std::string& password) {
-             std::ofstream(password) << "not-the-password\n";
-         }, "refused the user name or password (401)"},
-        {"a damaged object on the server", [](RadicaleServer&, CalDavClient& c, std::string&) {
+        {"a wrong password",
+         [](RadicaleServer&, CalDavClient&, std::string& password) { std::ofstream(password) << "not-the-password\n"; },
+         "refused the user name or password (401)"},
+        {"a damaged object on the server",
+         [](RadicaleServer&, CalDavClient& c, std::string&) {
              ASSERT_EQ(c.putObject(c.hrefFor("garbled.ics"), damagedObject("garbled-1"), "").outcome, DavOutcome::Ok);
-         }, "garbled.ics: damaged calendar object (Can't parse"},
-        {"a synced entry damaged on the server", [](RadicaleServer&, CalDavClient& c, std::string&) {
+         },
+         "garbled.ics: damaged calendar object (Can't parse"},
+        {"a synced entry damaged on the server",
+         [](RadicaleServer&, CalDavClient& c, std::string&) {
              std::vector<CalendarObject> objects;
              ASSERT_EQ(c.listObjects(objects).outcome, DavOutcome::Ok);
              for (const CalendarObject& o : objects)
@@ -221,7 +264,8 @@ TEST_F(DiarySync, AServerFailureChangesNothingHere)
                      const std::string same = o.data.substr(uid, o.data.find_first_of("\r\n", uid) - uid);
                      ASSERT_EQ(c.putObject(o.href, damagedObject(same), o.etag).outcome, DavOutcome::Ok);
                  }
-         }, ": damaged calendar object (Can't parse"},
+         },
+         ": damaged calendar object (Can't parse"},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.name);
@@ -359,7 +403,8 @@ TEST_F(DiarySync, WhatTheDiaryCannotHoldIsLeftOnTheServer)
     int n = 0;
     for (const char* e : events) {
         const std::string data = std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\nBEGIN:VEVENT\r\n"
-                                             "DTSTAMP:20261201T000000Z\r\n") + e + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+                                             "DTSTAMP:20261201T000000Z\r\n") +
+                                 e + "END:VEVENT\r\nEND:VCALENDAR\r\n";
         ASSERT_EQ(other.putObject(other.hrefFor("other-" + std::to_string(++n) + ".ics"), data, "").outcome,
                   DavOutcome::Ok);
     }
@@ -387,7 +432,8 @@ TEST_F(DiarySync, AnUntrustedCertificateIsRefused)
     const std::string cert = (tls / "cert.pem").string(), key = (tls / "key.pem").string();
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout '" + key +
                              "' -out '" + cert + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "openssl cannot make a certificate";
     RadicaleServer secure(m_work.path() / "secure", cert, key);
     ASSERT_TRUE(secure.available());
     m_a.add(kEve, diaryLine("Private"));

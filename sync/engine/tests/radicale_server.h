@@ -8,9 +8,9 @@
 #include "platform/net/http_client.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
@@ -34,27 +34,30 @@ public:
         : m_https(!certificate.empty())
     {
         const std::string program = findProgram();
-        if (program.empty()) return;
+        if (program.empty())
+            return;
         std::filesystem::create_directories(folder);
         const std::string users = (folder / "users").string();
         std::ofstream(users) << "alice:secret\n";
         m_port = freePort();
         std::vector<std::string> args = {program,
-                                    "-C", "/dev/null",
-                                    "--server-hosts=127.0.0.1:" + std::to_string(m_port),
-                                    "--storage-filesystem-folder=" + (folder / "store").string(),
-                                    "--auth-type=htpasswd",
-                                    "--auth-htpasswd-filename=" + users,
-                                    "--auth-htpasswd-encryption=plain",
-                                    "--auth-delay=0",
-                                    "--logging-level=critical"};
+                                         "-C",
+                                         "/dev/null",
+                                         "--server-hosts=127.0.0.1:" + std::to_string(m_port),
+                                         "--storage-filesystem-folder=" + (folder / "store").string(),
+                                         "--auth-type=htpasswd",
+                                         "--auth-htpasswd-filename=" + users,
+                                         "--auth-htpasswd-encryption=plain",
+                                         "--auth-delay=0",
+                                         "--logging-level=critical"};
         if (m_https) {
             args.push_back("--server-ssl");
             args.push_back("--server-certificate=" + certificate);
             args.push_back("--server-key=" + key);
         }
         std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -62,9 +65,11 @@ public:
         const std::string log = (folder / "log").string();
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
-        if (m_pid < 0) return;
+        if (m_pid < 0)
+            return;
         // Up when it answers; the calendar is made then.
         for (int i = 0; i < 100 && !m_up; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -76,9 +81,11 @@ public:
             req.timeoutMs = 2000;
             const platform::HttpResponse r = platform::sendHttpRequest(req);
             m_up = r.status == 201;
-            if (r.status != 0 && !m_up) break;
+            if (r.status != 0 && !m_up)
+                break;
             // A certificate this machine does not trust: up once it says so.
-            if (m_https && r.error.find("certificate") != std::string::npos) m_up = true;
+            if (m_https && r.error.find("certificate") != std::string::npos)
+                m_up = true;
         }
     }
     ~RadicaleServer() { stop(); }
@@ -87,7 +94,10 @@ public:
 
     bool available() const { return m_up; }
     int port() const { return m_port; }
-    std::string baseUrl() const { return (m_https ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(m_port); }
+    std::string baseUrl() const
+    {
+        return (m_https ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(m_port);
+    }
     std::string calendarUrl() const { return baseUrl() + "/alice/diary/"; }
 
     void stop()
@@ -119,7 +129,8 @@ private:
     static std::string findProgram()
     {
         for (const char* p : {"/usr/bin/radicale", "/usr/local/bin/radicale"})
-            if (::access(p, X_OK) == 0) return p;
+            if (::access(p, X_OK) == 0)
+                return p;
         return {};
     }
 

@@ -14,19 +14,15 @@ TEST(SyncDecision, EachCombinationOfChanges)
         ItemSides sides;  // local present, changed; server present, changed
         SyncAction action;
     } cases[] = {
-        {{true, false, true, false}, SyncAction::None},
-        {{true, true, true, false}, SyncAction::Upload},
-        {{false, true, true, false}, SyncAction::DeleteOnServer},
-        {{true, false, true, true}, SyncAction::Download},
-        {{true, false, false, true}, SyncAction::DeleteLocally},
-        {{false, true, false, true}, SyncAction::Forget},
-        {{true, true, false, true}, SyncAction::UploadAgain},
-        {{false, true, true, true}, SyncAction::Restore},
+        {{true, false, true, false}, SyncAction::None},           {{true, true, true, false}, SyncAction::Upload},
+        {{false, true, true, false}, SyncAction::DeleteOnServer}, {{true, false, true, true}, SyncAction::Download},
+        {{true, false, false, true}, SyncAction::DeleteLocally},  {{false, true, false, true}, SyncAction::Forget},
+        {{true, true, false, true}, SyncAction::UploadAgain},     {{false, true, true, true}, SyncAction::Restore},
         {{true, true, true, true}, SyncAction::Conflict},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(decide(c.sides), c.action) << c.sides.localPresent << c.sides.localChanged << c.sides.serverPresent
-                                             << c.sides.serverChanged;
+        EXPECT_EQ(decide(c.sides), c.action)
+            << c.sides.localPresent << c.sides.localChanged << c.sides.serverPresent << c.sides.serverChanged;
 }
 
 }  // namespace

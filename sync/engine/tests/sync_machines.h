@@ -64,7 +64,8 @@ struct RunResult {
     int count(const std::string& what) const
     {
         int n = 0;
-        for (std::size_t at = err.find(what); at != std::string::npos; at = err.find(what, at + 1)) ++n;
+        for (std::size_t at = err.find(what); at != std::string::npos; at = err.find(what, at + 1))
+            ++n;
         return n;
     }
 };
@@ -103,7 +104,8 @@ public:
         const exchange::DiaryReadResult r = exchange::readDiaryEntries(organiser::kDefaultDiaryFile, 'p');
         std::vector<std::string> out;
         for (const exchange::DiaryEntry& e : r.entries)
-            out.push_back(dateKey(e.day, e.month, e.year) + "|" + std::string(e.line.text, organiser::DiaryLine::kSize));
+            out.push_back(dateKey(e.day, e.month, e.year) + "|" +
+                          std::string(e.line.text, organiser::DiaryLine::kSize));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -111,7 +113,8 @@ public:
     {
         const std::string key = dateKey(d.day, d.month, d.year);
         const auto all = entries();
-        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const std::string& e) { return e.rfind(key, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [&](const std::string& e) { return e.rfind(key, 0) == 0; }));
     }
     // Whether an entry's description is exactly `text`.
     bool holds(std::string_view text) const
@@ -119,7 +122,8 @@ public:
         for (const std::string& e : entries()) {
             std::string d = e.substr(9 + organiser::line_pos::kDescription, organiser::line_pos::kDescriptionLength);
             d.erase(d.find_last_not_of(' ') + 1);
-            if (d == text) return true;
+            if (d == text)
+                return true;
         }
         return false;
     }
@@ -153,10 +157,12 @@ private:
         organiser::DiaryRecordWriter w(store);
         const auto& index = store.index();
         for (int slot = 0; slot < index.recordCount; ++slot) {
-            if (!index.slots[slot].isDate()) continue;
+            if (!index.slots[slot].isDate())
+                continue;
             organiser::DiaryLine line;
             ASSERT_TRUE(w.read(slot, line));
-            if (line.description().substr(0, text.size()) != text) continue;
+            if (line.description().substr(0, text.size()) != text)
+                continue;
             const organiser::DiaryIndexEntry& e = index.slots[slot];
             if (replacement) {
                 line.setDescription(*replacement);

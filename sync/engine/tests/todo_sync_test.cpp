@@ -50,14 +50,16 @@ void addTask(const Machine& m, std::string_view priority, const organiser::ToDoD
 {
     organiser::ToDoList list = load(m);
     for (organiser::ToDoRecord& r : list) {
-        if (!r.isEmpty()) continue;
+        if (!r.isEmpty())
+            continue;
         std::memcpy(r.bytes + pos::kPriority, priority.data(), std::min<std::size_t>(priority.size(), 2));
         if (due) {
             const std::string d = organiser::formatToDoDate(*due, foundation::readNationalFormats());
             std::memcpy(r.bytes + pos::kDate, d.data(), pos::kDateLength);
         }
         std::memcpy(r.bytes + pos::kDescription, text.data(), text.size());
-        if (completed) r.bytes[pos::kCompletion] = 'C';
+        if (completed)
+            r.bytes[pos::kCompletion] = 'C';
         save(m, list);
         return;
     }
@@ -94,7 +96,8 @@ std::vector<std::string> tasks(const Machine& m)
 {
     std::vector<std::string> out;
     for (const organiser::ToDoRecord& r : load(m))
-        if (!r.isEmpty()) out.emplace_back(r.bytes, pos::kEdited);
+        if (!r.isEmpty())
+            out.emplace_back(r.bytes, pos::kEdited);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -102,7 +105,8 @@ std::vector<std::string> tasks(const Machine& m)
 bool holds(const Machine& m, std::string_view text)
 {
     for (const organiser::ToDoRecord& r : load(m))
-        if (description(r) == text) return true;
+        if (description(r) == text)
+            return true;
     return false;
 }
 
@@ -112,7 +116,8 @@ protected:
     {
         setenv("TZ", "UTC", 1);
         m_server = std::make_unique<RadicaleServer>(m_work.path() / "server");
-        if (!m_server->available()) GTEST_SKIP() << "Radicale is not installed or did not start";
+        if (!m_server->available())
+            GTEST_SKIP() << "Radicale is not installed or did not start";
         m_password = (m_work.path() / "password").string();
         std::ofstream(m_password) << "secret\n";
         ::chmod(m_password.c_str(), 0600);
@@ -142,24 +147,40 @@ TEST_F(ToDoSync, TwoListsStayInStepOverTheSteps)
         glyphs.append(reinterpret_cast<const char*>(g.glyphs), g.glyphCount);
     }
     const std::vector<Step> steps = {
-        {"first upload", [&](Machine& a, Machine&) {
+        {"first upload",
+         [&](Machine& a, Machine&) {
              addTask(a, "1 ", &due, "File the tax return");
              addTask(a, "AB", nullptr, "Odd priority code");
              addTask(a, " 3", nullptr, "Done already", true);
              addTask(a, "  ", nullptr, glyphs);
-         }, 0, {"File the tax return", "Odd priority code", "Done already", glyphs}, {}},
-        {"an edit on each side", [](Machine& a, Machine& b) {
+         },
+         0,
+         {"File the tax return", "Odd priority code", "Done already", glyphs},
+         {}},
+        {"an edit on each side",
+         [](Machine& a, Machine& b) {
              editTask(a, "File the tax return", "File the tax return early");
              editTask(b, "Odd priority code", "Odd code kept");
-         }, 0, {"File the tax return early", "Odd code kept"}, {"File the tax return", "Odd priority code"}},
-        {"a delete on each side", [](Machine& a, Machine& b) {
+         },
+         0,
+         {"File the tax return early", "Odd code kept"},
+         {"File the tax return", "Odd priority code"}},
+        {"a delete on each side",
+         [](Machine& a, Machine& b) {
              removeTask(a, "Done already");
              removeTask(b, "Odd code kept");
-         }, 0, {}, {"Done already", "Odd code kept"}},
-        {"a conflict", [](Machine& a, Machine& b) {
+         },
+         0,
+         {},
+         {"Done already", "Odd code kept"}},
+        {"a conflict",
+         [](Machine& a, Machine& b) {
              editTask(a, "File the tax return early", "Tax return by post");
              editTask(b, "File the tax return early", "Tax return online");
-         }, 1, {"Tax return by post", "Tax return online"}, {}},
+         },
+         1,
+         {"Tax return by post", "Tax return online"},
+         {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -172,8 +193,10 @@ TEST_F(ToDoSync, TwoListsStayInStepOverTheSteps)
         }
         EXPECT_EQ(conflicts, step.conflicts);
         EXPECT_EQ(tasks(m_a), tasks(m_b));
-        for (const std::string& t : step.present) EXPECT_TRUE(holds(m_b, t)) << t;
-        for (const std::string& t : step.absent) EXPECT_FALSE(holds(m_b, t)) << t;
+        for (const std::string& t : step.present)
+            EXPECT_TRUE(holds(m_b, t)) << t;
+        for (const std::string& t : step.absent)
+            EXPECT_FALSE(holds(m_b, t)) << t;
     }
     // The conflict's two versions both carry the target date across.
     for (const std::string& t : tasks(m_b))
@@ -184,7 +207,8 @@ TEST_F(ToDoSync, TwoListsStayInStepOverTheSteps)
 
 TEST_F(ToDoSync, AFullListLeavesTheRestOnTheServer)
 {
-    for (int i = 1; i <= organiser::kToDoRows; ++i) addTask(m_a, "  ", nullptr, "Desktop task " + std::to_string(i));
+    for (int i = 1; i <= organiser::kToDoRows; ++i)
+        addTask(m_a, "  ", nullptr, "Desktop task " + std::to_string(i));
     addTask(m_b, "  ", nullptr, "Laptop task");
     ASSERT_EQ(sync(m_a).status, 0);
     const RunResult b = sync(m_b);

@@ -66,8 +66,7 @@ int main(int argc, char** argv)
         std::printf("held\n");
         std::fflush(stdout);
         char c;
-        while (::read(0, &c, 1) > 0) {
-        }
+        while (::read(0, &c, 1) > 0) {}
         return 0;
     }
     if (command == "icon" && argc == 5) {
@@ -76,19 +75,15 @@ int main(int argc, char** argv)
         std::printf("icon\n");
         std::fflush(stdout);
         char c;
-        while (::read(0, &c, 1) > 0) {
-        }
-        return 0;   // ends without giving the place back, as a program that is killed
+        while (::read(0, &c, 1) > 0) {}
+        return 0;  // ends without giving the place back, as a program that is killed
     }
     if (command == "open" && argc == 3) {
         platform::File file;
         switch (file.open(argv[2], platform::OpenMode::OpenOrCreate, platform::Access::ReadWrite)) {
-        case platform::FileStatus::Ok:
-            return 0;
-        case platform::FileStatus::AccessDenied:
-            return 3;
-        default:
-            return 4;
+        case platform::FileStatus::Ok: return 0;
+        case platform::FileStatus::AccessDenied: return 3;
+        default: return 4;
         }
     }
     if (command == "record" && argc >= 3) {

@@ -96,11 +96,13 @@ void paint(Hwnd h)
 
 void tick(Hwnd h)
 {
-    if (!g.ticking) return;
+    if (!g.ticking)
+        return;
     gfx::Surface* s = windowSurface(h);
-    if (!s) return;
+    if (!s)
+        return;
     gfx::PresentationSpace ps(*s);
-    drawHand(ps, s->width(), s->height());   // away with the old hand
+    drawHand(ps, s->width(), s->height());  // away with the old hand
     g.second = (g.second + 1) % 60;
     drawHand(ps, s->width(), s->height());
 }
@@ -113,7 +115,8 @@ MResult dialogProc(Hwnd d, Msg m, MParam a, MParam b)
     }
     if (m == Msg::Command && a == kDidOk) {
         std::string name = itemText(d, 321).value_or("");
-        if (isButtonChecked(d, 322)) name += "!";
+        if (isButtonChecked(d, 322))
+            name += "!";
         g.greeting = "Hello, " + name;
     }
     return defaultDialogProc(d, m, a, b);
@@ -123,24 +126,20 @@ void command(Hwnd h, int id)
 {
     switch (id) {
     case kCmdDialog:
-        if (dialogBox(h, kDialogId, dialogProc) == kDidOk) invalidateRect(h);
+        if (dialogBox(h, kDialogId, dialogProc) == kDidOk)
+            invalidateRect(h);
         break;
     case kCmdMessage:
         messageBox(h, "The clock keeps ticking\nwhile this box is open.", "SAMPLE",
                    MessageBoxStyle{MessageBoxButtons::Ok, MessageBoxIcon::Information});
         break;
-    case kCmdExit:
-        postMessage(h, Msg::Close);
-        break;
+    case kCmdExit: postMessage(h, Msg::Close); break;
     case kCmdTicking:
         g.ticking = !g.ticking;
         checkMenuItem(frameMenu(g.frame), kCmdTicking, g.ticking);
         break;
-    case kCmdSavePosition:
-        alarm(AlarmKind::Note);
-        break;
-    default:
-        break;
+    case kCmdSavePosition: alarm(AlarmKind::Note); break;
+    default: break;
     }
 }
 
@@ -149,8 +148,10 @@ MResult sampleProc(Hwnd h, Msg m, MParam a, MParam b)
     switch (m) {
     case Msg::Paint: paint(h); return 0;
     case Msg::Timer:
-        if (a == kTickTimer) tick(h);
-        if (a == kQuitTimer) postMessage(h, Msg::Close);
+        if (a == kTickTimer)
+            tick(h);
+        if (a == kQuitTimer)
+            postMessage(h, Msg::Close);
         return 0;
     case Msg::Command: command(h, int(shortLow(a))); return 0;
     case Msg::MinMax: g.minimised = a != 0; return 0;
@@ -166,8 +167,10 @@ int main(int argc, char** argv)
     bool minimised = false;
     int quitAfter = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "/i") == 0) minimised = true;
-        if (std::strncmp(argv[i], "/q:", 3) == 0) quitAfter = std::atoi(argv[i] + 3);
+        if (std::strcmp(argv[i], "/i") == 0)
+            minimised = true;
+        if (std::strncmp(argv[i], "/q:", 3) == 0)
+            quitAfter = std::atoi(argv[i] + 3);
     }
     if (!initWindowSystem(argc, argv)) {
         std::fprintf(stderr, "kestrel_sample: %s\n", takeLastError().value_or("no window system").c_str());
@@ -189,7 +192,8 @@ int main(int argc, char** argv)
     g.client = w.client;
     const Rect frame = calcFrameRect(p.frameFlags, Rect{0, 0, 300, 200}, false);
     std::uint32_t flags = kSwpMove | kSwpSize | kSwpShow | kSwpActivate | kSwpZOrder;
-    if (minimised) flags = kSwpMove | kSwpSize | kSwpMinimise | kSwpShow;
+    if (minimised)
+        flags = kSwpMove | kSwpSize | kSwpMinimise | kSwpShow;
     setWindowPos(w.frame, kZTop, 80, 240, frame.width(), frame.height(), flags);
     MenuItem separator;
     separator.separator = true;
@@ -200,10 +204,12 @@ int main(int argc, char** argv)
     insertMenuItem(systemMenu(w.frame), save);
     addSwitchEntry(w.frame, "Kestrel: Sample");
     startTimer(w.client, kTickTimer, 1000);
-    if (quitAfter > 0) startTimer(w.client, kQuitTimer, quitAfter * 1000);
+    if (quitAfter > 0)
+        startTimer(w.client, kQuitTimer, quitAfter * 1000);
 
     Message m;
-    while (getMessage(m)) dispatchMessage(m);
+    while (getMessage(m))
+        dispatchMessage(m);
     stopTimer(w.client, kTickTimer);
     destroyWindow(w.frame);
     return 0;

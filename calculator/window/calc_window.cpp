@@ -371,14 +371,7 @@ MResult onCreate(Hwnd hwnd)
 {
     auto& s = state();
     s.client = hwnd;
-    gfx::Surface* surface = platform::windowSurface(hwnd);
-    if (!surface) {
-        foundation::errorPanel(platform::kDesktop, kCreateSpaceFailure);
-    } else {
-        s.ps = std::make_unique<gfx::PresentationSpace>(*surface);
-        if (foundation::loadGraphicsFont(hwnd))
-            foundation::selectGraphicsFont(*s.ps);
-    }
+    s.ps = foundation::windowSpace(hwnd, kCreateSpaceFailure);
     s.engine.setBeep([] { platform::alarm(platform::AlarmKind::Warning); });
     s.engine.setRedisplay(drawRedisplay);
     s.engine.setErrorLabels(

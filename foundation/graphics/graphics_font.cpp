@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/panels/message_panel.h"
+#include "platform/win/window.h"
 
 namespace foundation {
 namespace {
@@ -47,6 +48,19 @@ bool selectGraphicsFont(platform::gfx::PresentationSpace& ps)
     if (!ps.createLogicalFont(kGraphicsFontId, kGraphicsFontName, font().attributes))
         return false;
     return ps.selectFont(kGraphicsFontId);
+}
+
+std::unique_ptr<platform::gfx::PresentationSpace> windowSpace(platform::Hwnd hwnd, std::string_view failure)
+{
+    platform::gfx::Surface* surface = platform::windowSurface(hwnd);
+    if (!surface) {
+        errorPanel(platform::kDesktop, failure);
+        return nullptr;
+    }
+    auto ps = std::make_unique<platform::gfx::PresentationSpace>(*surface);
+    if (loadGraphicsFont(hwnd))
+        selectGraphicsFont(*ps);
+    return ps;
 }
 
 platform::gfx::MemoryBitmap& graphicsBitmap()

@@ -38,6 +38,12 @@ bool loadGraphicsFont(platform::Hwnd owner);
 // selects it. False when no graphics face was found (the system font stays).
 bool selectGraphicsFont(platform::gfx::PresentationSpace& ps);
 
+// The presentation space of a window's drawing surface with the graphics
+// font selected, as the program windows make it when they are created;
+// nothing (after the ErrorPanel with `failure`, owned by the desktop) when
+// the window has no surface.
+std::unique_ptr<platform::gfx::PresentationSpace> windowSpace(platform::Hwnd hwnd, std::string_view failure);
+
 // The 160 x 20 graphics bitmap with the graphics font selected, both mixes
 // overpaint, and the 18 x 16 pels at its origin filled with colour
 // `markerColour` (ColourSlot 43 for the clock). Made on first use.

@@ -414,15 +414,9 @@ MResult onCreate(Hwnd hwnd)
 {
     auto& s = state();
     s.client = hwnd;
-    platform::gfx::Surface* surface = platform::windowSurface(hwnd);
-    if (!surface) {
-        foundation::errorPanel(platform::kDesktop, kCreateSpaceFailure);
-    } else {
-        s.ps = std::make_unique<platform::gfx::PresentationSpace>(*surface);
-        if (foundation::loadGraphicsFont(hwnd))
-            foundation::selectGraphicsFont(*s.ps);
+    s.ps = foundation::windowSpace(hwnd, kCreateSpaceFailure);
+    if (s.ps)
         s.ps->setBackMix(platform::gfx::Mix::Overpaint);
-    }
     return 0;
 }
 

@@ -317,13 +317,7 @@ MResult onCreate(Hwnd hwnd)
 {
     State& s = state();
     s.client = hwnd;
-    if (gfx::Surface* surface = platform::windowSurface(hwnd)) {
-        s.ps = std::make_unique<gfx::PresentationSpace>(*surface);
-        if (foundation::loadGraphicsFont(hwnd))
-            foundation::selectGraphicsFont(*s.ps);
-    } else {
-        foundation::errorPanel(platform::kDesktop, kCreateSpaceFailure);
-    }
+    s.ps = foundation::windowSpace(hwnd, kCreateSpaceFailure);
     return 0;
 }
 

@@ -371,13 +371,7 @@ void DiaryPageWindow::forget()
 MResult DiaryPageWindow::onCreate(Hwnd hwnd)
 {
     client = hwnd;
-    if (gfx::Surface* surface = platform::windowSurface(hwnd)) {
-        ps = std::make_unique<gfx::PresentationSpace>(*surface);
-        if (foundation::loadGraphicsFont(hwnd))
-            foundation::selectGraphicsFont(*ps);
-    } else {
-        foundation::errorPanel(platform::kDesktop, kCreateSpaceFailure);
-    }
+    ps = foundation::windowSpace(hwnd, kCreateSpaceFailure);
     scrollBar = platform::createScrollBar(
         hwnd, layout::kScrollBarId,
         {layout::kScrollBarX, layout::kScrollBarY, layout::kScrollBarWidth, layout::kScrollBarHeight}, false);

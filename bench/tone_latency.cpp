@@ -46,17 +46,17 @@ class Listener {
 public:
     explicit Listener(const char* monitor)
     {
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16NE;
-        spec.rate = kRate;
-        spec.channels = 1;
+        pa_sample_spec sample{};
+        sample.format = PA_SAMPLE_S16NE;
+        sample.rate = kRate;
+        sample.channels = 1;
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         // Pieces as long as a program's own: a shorter request would hold the
         // server to a shorter latency than the programs have.
         attr.fragsize = static_cast<std::uint32_t>(kChunk * sizeof(std::int16_t));
         int err = 0;
-        m_stream = pa_simple_new(nullptr, "Kestrel tone bench", PA_STREAM_RECORD, monitor, "Listener", &spec, nullptr,
+        m_stream = pa_simple_new(nullptr, "Kestrel tone bench", PA_STREAM_RECORD, monitor, "Listener", &sample, nullptr,
                                  &attr, &err);
         if (!m_stream) {
             std::fprintf(stderr, "cannot record %s: %s\n", monitor ? monitor : "(default)", pa_strerror(err));

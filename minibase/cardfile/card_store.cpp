@@ -30,10 +30,10 @@ std::string withNumbers(int id, std::initializer_list<std::int64_t> numbers)
     std::string text;
     auto next = numbers.begin();
     for (std::size_t k = 0; k < format.size(); ++k) {
-        for (std::string_view spec : {"%ld", "%d"}) {
-            if (format.compare(k, spec.size(), spec) == 0 && next != numbers.end()) {
+        for (std::string_view conversion : {"%ld", "%d"}) {
+            if (format.compare(k, conversion.size(), conversion) == 0 && next != numbers.end()) {
                 text += std::to_string(*next++);
-                k += spec.size();
+                k += conversion.size();
                 break;
             }
         }

@@ -1,6 +1,8 @@
 // Reading the command line of kssync and checking its URL.
 #include "sync/cli/sync_options.h"
 
+#include "exchange/cli/option_value.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -55,22 +57,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
             operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
             break;
         }
-        auto value = [&](const std::string& longName, const std::string& shortName, std::string& into) -> int {
-            if (a == longName || (!shortName.empty() && a == shortName)) {
-                if (i + 1 >= args.size())
-                    return -1;
-                into = args[++i];
-                return 1;
-            }
-            if (a.rfind(longName + "=", 0) == 0) {
-                into = a.substr(longName.size() + 1);
-                return 1;
-            }
-            if (!shortName.empty() && a.size() > 2 && a.rfind(shortName, 0) == 0) {
-                into = a.substr(2);
-                return 1;
-            }
-            return 0;
+        auto value = [&](std::string_view longName, std::string_view shortName, std::string& into) {
+            return exchange::optionValue(args, i, longName, shortName, into);
         };
         std::string timeout;
         int r = 0;
